@@ -1,0 +1,31 @@
+# make run: set up, build and start Zorpa.  make test: set up, build both targets, run every suite.
+.PHONY: setup build native wasm fuzz test run bench clean
+
+setup:
+	@scripts/setup.sh
+
+native: setup
+	cmake --preset native >/dev/null
+	cmake --build --preset native
+
+wasm: setup
+	NODE_PATH=/usr/share/nodejs cmake --preset wasm >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build --preset wasm
+
+fuzz: setup
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+build: native wasm
+
+test: build fuzz
+	@node scripts/run-tests.mjs
+
+run: build
+	@scripts/demo.sh
+
+bench: build
+	@scripts/bench.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,72 @@
+#include "cli/command.hpp"
+
+#include <iostream>
+
+namespace zorpa::cli {
+
+ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags) {
+    ParsedArgs parsed;
+    bool optionsEnded = false;
+    for (const auto &arg : args) {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            optionsEnded = true; // the first operand ends the options
+            parsed.operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || flags.count(arg)) {
+            parsed.flags.insert(arg);
+        } else if (parsed.unknown.empty()) {
+            parsed.unknown = arg;
+        }
+    }
+    return parsed;
+}
+
+int usageError(const Command &command, std::string_view message, std::ostream &err) {
+    err << "zorpa-cli " << command.name << ": " << message << "\n"
+        << "usage: zorpa-cli " << command.usage << "\n";
+    return exitUsage;
+}
+
+int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &out,
+              std::ostream &err) {
+    if (parsed.flags.count("--help")) {
+        out << "usage: zorpa-cli " << command.usage << "\n";
+        return 0;
+    }
+    if (!parsed.unknown.empty())
+        return usageError(command, "unknown option " + parsed.unknown, err);
+    return -1;
+}
+
+static void printTopUsage(std::ostream &os) {
+    os << "usage: zorpa-cli COMMAND [OPTION...] [--] [OPERAND...]\n\ncommands:\n";
+    for (const auto &c : commands())
+        os << "  " << c.name << std::string(c.name.size() < 10 ? 10 - c.name.size() : 1, ' ')
+           << c.summary << "\n";
+    os << "\nzorpa-cli COMMAND --help describes one command.\n";
+}
+
+} // namespace zorpa::cli
+
+int main(int argc, char **argv) {
+    using namespace zorpa::cli;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printTopUsage(std::cerr);
+        return exitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "help") {
+        printTopUsage(std::cout);
+        return 0;
+    }
+    for (const auto &command : commands()) {
+        if (command.name == args[0]) {
+            args.erase(args.begin());
+            return command.run(args, std::cout, std::cerr);
+        }
+    }
+    std::cerr << "zorpa-cli: unknown command " << args[0] << "\n";
+    printTopUsage(std::cerr);
+    return exitUsage;
+}

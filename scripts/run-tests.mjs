@@ -1,0 +1,58 @@
+// Runs every suite of both builds and ends with one line that sums them: "N passed, N failed".
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+
+const root = resolve(import.meta.dirname, '..');
+const reports = join(root, 'build', 'reports');
+rmSync(reports, { recursive: true, force: true });
+mkdirSync(reports, { recursive: true });
+
+const fuzzSeconds = process.env.ZORPA_FUZZ_SECONDS ?? '4';
+const list = (dir, pattern) =>
+  existsSync(dir) ? readdirSync(dir).filter((f) => pattern.test(f)).sort().map((f) => join(dir, f)) : [];
+
+const suites = [];
+for (const bin of list(join(root, 'build/native/tests'), /_tests$/))
+  suites.push({ name: `native ${bin.split('/').pop()}`, kind: 'gtest', cmd: [bin] });
+for (const js of list(join(root, 'build/wasm/tests'), /_tests\.js$/))
+  suites.push({ name: `wasm ${js.split('/').pop()}`, kind: 'gtest', cmd: ['node', '--stack-size=4000', js] });
+const nodeTests = list(join(root, 'tests/node'), /\.test\.mjs$/);
+if (nodeTests.length) suites.push({ name: 'node', kind: 'node', cmd: ['node', '--test', '--test-reporter=tap', ...nodeTests] });
+for (const bin of list(join(root, 'build/fuzz/fuzz'), /_fuzz$/)) {
+  const name = bin.split('/').pop();
+  const corpus = join(root, 'fuzz/corpus', name.replace(/_fuzz$/, ''));
+  const args = [`-max_total_time=${fuzzSeconds}`, '-print_final_stats=1'];
+  suites.push({ name: `fuzz ${name}`, kind: 'fuzz', cmd: [bin, ...args, ...(existsSync(corpus) ? [corpus] : [])], corpus });
+}
+
+let passed = 0;
+let failed = 0;
+for (const suite of suites) {
+  const report = join(reports, `${suite.name.replace(/\W+/g, '_')}.json`);
+  const cmd = suite.kind === 'gtest' ? [...suite.cmd, `--gtest_output=json:${report}`] : suite.cmd;
+  // Fuzzing writes new inputs into a scratch copy, never into the checked-in corpus.
+  const run = spawnSync(cmd[0], cmd.slice(1), { cwd: root, encoding: 'utf8', maxBuffer: 1 << 28 });
+  const output = (run.stdout ?? '') + (run.stderr ?? '');
+  let p = 0;
+  let f = 0;
+  if (suite.kind === 'gtest') {
+    if (existsSync(report)) {
+      const json = JSON.parse(readFileSync(report, 'utf8'));
+      f = json.failures + (json.errors ?? 0);
+      p = json.tests - f - (json.disabled ?? 0);
+    }
+  } else if (suite.kind === 'node') {
+    p = Number(/^# pass (\d+)/m.exec(output)?.[1] ?? 0);
+    f = Number(/^# fail (\d+)/m.exec(output)?.[1] ?? 0);
+  } else {
+    (run.status === 0 ? p++ : f++);
+  }
+  if (run.status !== 0 && f === 0) f = 1; // a crash or a failure outside any test still counts
+  passed += p;
+  failed += f;
+  console.log(`${f ? 'FAIL' : 'ok  '} ${suite.name}: ${p} passed, ${f} failed`);
+  if (f) console.log(output.split('\n').slice(-80).join('\n'));
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed || !suites.length ? 1 : 0);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need on Debian 12; does nothing when all is there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Debian packages, one line per purpose.
+packages=(
+    build-essential cmake ninja-build pkg-config git ca-certificates   # toolchain
+    clang libclang-rt-14-dev                                          # fuzzing with sanitizers
+    emscripten                                                        # browser build
+    libgtest-dev googletest libbenchmark-dev                          # tests and benchmarks
+    libicu-dev nlohmann-json3-dev libcurl4-openssl-dev                # engine adapters
+    libsodium-dev libbrotli-dev                                       # desktop shell
+)
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "setup: installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# npm packages exactly as locked; reinstalled only when the lock changes.
+stamp=node_modules/.package-lock.stamp
+if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
+    echo "setup: npm ci"
+    npm ci --no-audit --no-fund --loglevel=error
+    cp package-lock.json "$stamp"
+fi
