@@ -25,6 +25,8 @@ struct ExpressionError {
 
 // Deepest nesting of brackets and signs the evaluator follows; typed expressions stay far below.
 constexpr int maxNesting = 256;
+// Longest text evaluate reads ("Expression too long" beyond): keeps arithmetic on huge input short.
+constexpr std::size_t maxEvaluatedLength = 65536;
 
 Result<std::vector<Token>, ExpressionError> tokenize(std::string_view expression);
 // Strict evaluation of a complete expression.
