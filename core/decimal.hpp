@@ -54,8 +54,10 @@ class Decimal {
 
   private:
     Decimal(bool negative, std::string digits, int exponent);
+    // Strips leading and trailing zeros; exponent is the power of ten of digits[0].
     static Decimal normalised(bool negative, std::string digits, int exponent);
-    Decimal roundedMagnitude(int dp) const;
+    // This plus x with x's sign taken as xNegative, so minus needs no negated copy.
+    Decimal addSigned(const Decimal &x, bool xNegative) const;
 
     // Significant digits as '0'..'9', most significant first, without leading or trailing zeros;
     // zero is "0". Fifteen digits stay in the string's inline buffer.
