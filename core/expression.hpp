@@ -26,7 +26,7 @@ struct ExpressionError {
 // Deepest nesting of brackets and signs the evaluator follows; typed expressions stay far below.
 constexpr int maxNesting = 256;
 // Longest text evaluate reads ("Expression too long" beyond): keeps arithmetic on huge input short.
-constexpr std::size_t maxEvaluatedLength = 65536;
+constexpr std::size_t maxEvaluatedLength = 16384;
 
 Result<std::vector<Token>, ExpressionError> tokenize(std::string_view expression);
 // Strict evaluation of a complete expression.

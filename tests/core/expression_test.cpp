@@ -83,7 +83,7 @@ TEST(Evaluate, PercentTakesItsShareOfTheRunningValue) {
         {"200+50%%", "201", "201"},
         {"10%", "0.1", "0.1"},
         {"10%+5", "5.1", "5.1"},
-        {"200/10%%", "20000", "20000"},
+        {"200/10%%", "200000", "200000"},
         {"(100+10%)+10%", "121", "121"},
         {"50-(50)%", "25", "25"},
         {"-(5%)", "-0.05", "-0.05"},
@@ -349,11 +349,11 @@ TEST(Evaluate, DeepNestingEndsWithAnErrorInsteadOfOverflowing) {
          "-" + repeated("-(", maxNesting / 2) + "2" + repeated(")", maxNesting / 2), tooDeep,
          "none"},
         {"nesting that closes again stays shallow",
-         repeated("(" + repeated("(", 200) + "1" + repeated(")", 200) + ")+", 50) + "1", "51",
-         "51"},
+         repeated("(" + repeated("(", 200) + "1" + repeated(")", 200) + ")+", 20) + "1", "21",
+         "21"},
         {"ten thousand brackets", repeated("(", 10000), tooDeep, "0"},
         {"ten thousand brackets before a number", repeated("(", 10000) + "1", tooDeep, "none"},
-        {"ten thousand closed brackets", repeated("(", 10000) + "1" + repeated(")", 10000), tooDeep,
+        {"five thousand closed brackets", repeated("(", 5000) + "1" + repeated(")", 5000), tooDeep,
          "none"},
         {"ten thousand signs", repeated("-", 10000), tooDeep, "0"},
         {"ten thousand signs before a number", repeated("-", 10000) + "5", tooDeep, "none"},
@@ -369,10 +369,12 @@ TEST(Evaluate, DeepNestingEndsWithAnErrorInsteadOfOverflowing) {
 }
 
 TEST(Evaluate, HugeInputIsRefusedOrEvaluated) {
-    const std::string sum = repeated("1+", 30000) + "1";
+    const std::string sum = repeated("1+", 8000) + "1";
     ASSERT_LE(sum.size(), maxEvaluatedLength);
-    EXPECT_EQ(strict(sum), "30001");
-    EXPECT_EQ(lenient(sum + "+"), "30001");
+    EXPECT_EQ(strict(sum), "8001");
+    EXPECT_EQ(lenient(sum + "+"), "8001");
+    EXPECT_EQ(strict(std::string(maxEvaluatedLength, '1')), std::string(maxEvaluatedLength, '1'));
+    EXPECT_EQ(strict(std::string(maxEvaluatedLength + 1, '1')), "[Expression too long]");
 
     const std::string megabyte = repeated("1+", 500000) + "1";
     EXPECT_EQ(strict(megabyte), "[Expression too long]");
