@@ -1,0 +1,193 @@
+#include "core/json_text.hpp"
+#include "core/rates_snapshot.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zorpa::core {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char *const shippedCodes =
+    "USD AED AFN ALL AMD ANG AOA ARS AUD AWG AZN BAM BBD BDT BGN BHD BIF BMD BND BOB BRL BSD BTN "
+    "BWP BYN BZD CAD CDF CHF CLF CLP CNH CNY COP CRC CUP CVE CZK DJF DKK DOP DZD EGP ERN ETB EUR "
+    "FJD FKP FOK GBP GEL GGP GHS GIP GMD GNF GTQ GYD HKD HNL HRK HTG HUF IDR ILS IMP INR IQD IRR "
+    "ISK JEP JMD JOD JPY KES KGS KHR KID KMF KRW KWD KYD KZT LAK LBP LKR LRD LSL LYD MAD MDL MGA "
+    "MKD MMK MNT MOP MRU MUR MVR MWK MXN MYR MZN NAD NGN NIO NOK NPR NZD OMR PAB PEN PGK PHP PKR "
+    "PLN PYG QAR RON RSD RUB RWF SAR SBD SCR SDG SEK SGD SHP SLE SLL SOS SRD SSP STN SYP SZL THB "
+    "TJS TMT TND TOP TRY TTD TVD TWD TZS UAH UGX UYU UZS VES VND VUV WST XAF XCD XCG XDR XOF XPF "
+    "YER ZAR ZMW ZWG ZWL";
+
+std::vector<std::string> words(const std::string &text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string word; in >> word;)
+        out.push_back(word);
+    return out;
+}
+
+TEST(ShippedSnapshot, HasTheHeaderInItsOrder) {
+    const Json &doc = shippedSnapshot()->document();
+    std::vector<std::string> members;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        members.push_back(it.key());
+    EXPECT_EQ(members,
+              (std::vector<std::string>{"base", "updatedAt", "source", "sourceUrl", "rates"}));
+    EXPECT_EQ(shippedSnapshot()->base(), "USD");
+    EXPECT_EQ(shippedSnapshot()->updatedAt(), "2026-10-31T00:02:31.000Z");
+    EXPECT_EQ(shippedSnapshot()->source(), "Exchange Rate API");
+    EXPECT_EQ(shippedSnapshot()->sourceUrl().rfind("https://", 0), 0u);
+}
+
+TEST(ShippedSnapshot, ListsTheCodesInTheirOrder) {
+    EXPECT_EQ(shippedSnapshot()->rates().codes(), words(shippedCodes));
+    EXPECT_EQ(shippedSnapshot()->document()["rates"].size(), 166u);
+}
+
+TEST(ShippedSnapshot, CarriesTheGivenRatesExactly) {
+    struct Case {
+        const char *code;
+        double rate;
+    };
+    const std::vector<Case> cases = {
+        {"USD", 1},        {"EUR", 0.895588}, {"GBP", 0.747088},       {"JPY", 157.494371},
+        {"CNY", 6.669566}, {"CNH", 6.653158}, {"INR", 95.073571},      {"CHF", 0.824518},
+        {"AED", 3.6725},   {"BHD", 0.376},    {"KWD", 0.310855},       {"CLF", 0.024951},
+        {"XDR", 0.736569}, {"LBP", 89500},    {"IRR", 1817442.674815},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(shippedSnapshot()->rates().find(c.code), c.rate);
+    }
+}
+
+TEST(ShippedSnapshot, EveryRateIsFiniteAndAboveZero) {
+    for (std::size_t i = 0; i < shippedSnapshot()->rates().size(); ++i) {
+        SCOPED_TRACE(shippedSnapshot()->rates().code(i));
+        EXPECT_TRUE(std::isfinite(shippedSnapshot()->rates().rate(i)));
+        EXPECT_GT(shippedSnapshot()->rates().rate(i), 0);
+    }
+}
+
+TEST(ShippedSnapshot, IsOneObjectForTheWholeRun) {
+    EXPECT_EQ(shippedSnapshot().get(), shippedSnapshot().get());
+    EXPECT_EQ(shippedSnapshot()->ratesTable().get(), shippedSnapshot()->ratesTable().get());
+}
+
+TEST(RatesSnapshotText, WritesTheDocumentWholeAndInOrderWithJavaScriptNumbers) {
+    struct Case {
+        const char *in;
+        const char *out;
+    };
+    const std::vector<Case> cases = {
+        {R"({"z":1,"a":2,"m":{"y":[],"b":{}}})", R"({"z":1,"a":2,"m":{"y":[],"b":{}}})"},
+        {R"({"rates": {"USD": 1.0, "EUR": 0.895588}})", R"({"rates":{"USD":1,"EUR":0.895588}})"},
+        {R"([3.0, 2.50, -0, -0.0, 1e21, 1e-7, 1.5e-7, 123456789012345678901234])",
+         R"([3,2.5,0,0,1e+21,1e-7,1.5e-7,1.2345678901234569e+23])"},
+        {R"([12345678901234567890, -9007199254740993, 0.1, 100])",
+         R"([12345678901234567000,-9007199254740992,0.1,100])"},
+        {R"({"t":"a\"b\\c\/d\n\t\u0001\u001f é €", "n":null, "b":[true,false]})",
+         "{\"t\":\"a\\\"b\\\\c/d\\n\\t\\u0001\\u001f \xc3\xa9 \xe2\x82\xac\",\"n\":null,"
+         "\"b\":[true,false]}"},
+        {R"({"dup":1,"x":2,"dup":3})", R"({"dup":3,"x":2})"},
+        {"\"just a text\"", "\"just a text\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in);
+        auto snapshot = RatesSnapshot::parse(c.in);
+        ASSERT_TRUE(snapshot.has_value());
+        EXPECT_EQ(snapshot->toJson(), c.out);
+    }
+}
+
+TEST(RatesSnapshotText, WritesAnInfiniteNumberAsNull) {
+    EXPECT_EQ(jsonText(Json::array({1.0, INFINITY, -INFINITY, NAN})), "[1,null,null,null]");
+}
+
+TEST(RatesSnapshotText, WritesDeeplyNestedMembersWithoutRecursion) {
+    const int depth = 200000;
+    std::string text =
+        "{\"base\":\"USD\",\"extra\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    auto snapshot = RatesSnapshot::parse(text);
+    ASSERT_TRUE(snapshot.has_value());
+    EXPECT_EQ(snapshot->toJson(), text);
+}
+
+TEST(RatesSnapshotText, RefusesTextThatIsNotJson) {
+    for (const char *text : {"", "{", "<html></html>", "{\"a\":1} trailing", "{'a':1}", "NaN"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(RatesSnapshot::parse(text).has_value());
+    }
+}
+
+TEST(RatesSnapshotText, ShippedSnapshotSurvivesARoundTrip) {
+    auto again = RatesSnapshot::parse(shippedSnapshot()->toJson());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->toJson(), shippedSnapshot()->toJson());
+    EXPECT_EQ(again->rates(), shippedSnapshot()->rates());
+}
+
+TEST(RatesSnapshotTable, TakesTheNumericRatesInDocumentOrder) {
+    struct Case {
+        const char *text;
+        std::vector<std::string> codes;
+        std::vector<double> rates;
+    };
+    const std::vector<Case> cases = {
+        {R"({"rates":{"ZZZ":2,"USD":1,"AAA":0.5}})", {"ZZZ", "USD", "AAA"}, {2, 1, 0.5}},
+        // A restored document is not checked: what is not a number is no rate.
+        {R"({"rates":{"USD":1,"EUR":"0.9","GBP":null,"JPY":157}})", {"USD", "JPY"}, {1, 157}},
+        {R"({"rates":[1,2]})", {}, {}},
+        {R"({"base":"USD"})", {}, {}},
+        {R"([1,2,3])", {}, {}},
+        {R"(null)", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto snapshot = RatesSnapshot::parse(c.text);
+        ASSERT_TRUE(snapshot.has_value());
+        EXPECT_EQ(snapshot->rates().codes(), c.codes);
+        EXPECT_EQ(snapshot->rates().rates(), c.rates);
+    }
+}
+
+TEST(RatesSnapshotTable, FindsCodesAndMissesOthers) {
+    RateTable table({{"USD", 1}, {"EUR", 0.9}, {"AED", 3.67}, {"USD", 1.5}});
+    EXPECT_EQ(table.codes(), (std::vector<std::string>{"USD", "EUR", "AED"}));
+    EXPECT_EQ(table.find("USD"), 1.5);
+    EXPECT_EQ(table.find("AED"), 3.67);
+    EXPECT_EQ(table.indexOf("EUR"), 1u);
+    EXPECT_EQ(table.find("usd"), std::nullopt);
+    EXPECT_EQ(table.find("GBP"), std::nullopt);
+    EXPECT_EQ(table.find(""), std::nullopt);
+    EXPECT_EQ(RateTable().find("USD"), std::nullopt);
+}
+
+TEST(RatesSnapshotTable, ACopyWithAChangedRateLeavesTheOriginal) {
+    RateTable market({{"USD", 1}, {"EUR", 0.9}});
+    RateTable copy = market;
+    copy.setRate(1, 0.8);
+    EXPECT_EQ(market.find("EUR"), 0.9);
+    EXPECT_EQ(copy.find("EUR"), 0.8);
+    EXPECT_FALSE(copy == market);
+    copy.setRate(1, 0.9);
+    EXPECT_TRUE(copy == market);
+}
+
+TEST(RatesSnapshotTable, ReadsMissingHeaderMembersAsEmpty) {
+    auto snapshot = RatesSnapshot::parse(R"({"base":7,"updatedAt":["x"]})");
+    ASSERT_TRUE(snapshot.has_value());
+    EXPECT_EQ(snapshot->base(), "");
+    EXPECT_EQ(snapshot->updatedAt(), "");
+    EXPECT_EQ(snapshot->source(), "");
+    EXPECT_EQ(snapshot->sourceUrl(), "");
+}
+
+} // namespace
+} // namespace zorpa::core
