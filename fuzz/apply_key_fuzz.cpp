@@ -1,0 +1,51 @@
+#include "core/apply_key.hpp"
+#include "core/expression.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+using namespace zorpa::core;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// What evaluateLenient hands to evaluate, so a failure can be checked for its cause.
+std::string completed(std::string expression) {
+    while (!expression.empty() &&
+           std::string_view("+-*/(").find(expression.back()) != std::string_view::npos) {
+        expression.pop_back();
+    }
+    const int depth = bracketDepth(expression);
+    return expression + std::string(depth > 0 ? static_cast<std::size_t>(depth) : 0, ')');
+}
+
+} // namespace
+
+// One key identifier per line, applied in order from the empty expression.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    std::string_view keys(reinterpret_cast<const char *>(data), size);
+    std::string expression;
+    while (!keys.empty()) {
+        const std::size_t end = keys.find('\n');
+        const std::string_view key = keys.substr(0, end);
+        keys = end == std::string_view::npos ? std::string_view() : keys.substr(end + 1);
+
+        expression = applyKey(expression, key);
+        require(expression.size() <= maxExpressionLength + 2);
+        require(bracketDepth(expression) >= 0);
+        if (!evaluateLenient(expression)) {
+            // Typing leaves division by zero as the only way to have no value.
+            const auto strict = evaluate(completed(expression));
+            require(!strict && strict.error().message == "Division by zero");
+        }
+    }
+    return 0;
+}
