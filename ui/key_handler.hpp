@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorpa::ui {
+
+// One key press in the window, as the view reports it.
+struct KeyEvent {
+    std::string key; // the character the layout produces, or the key's name ("Enter", "ArrowUp")
+    bool alt = false;
+    bool control = false;
+    bool command = false;
+    bool inTextField = false;  // aimed at a text input field
+    bool textSelected = false; // some text of the window is selected
+};
+
+enum class KeyAction {
+    ignore,     // leave the key and its default action alone
+    copyActive, // copy the active currency's amount
+    previous,   // make the currency above the active one active
+    next,       // make the currency below the active one active
+    press,      // send `key` to handleKey as not coming from the keypad
+};
+
+struct KeyDecision {
+    KeyAction action = KeyAction::ignore;
+    std::string key; // the key identifier for press
+    bool operator==(const KeyDecision &) const = default;
+};
+
+// The key identifier a keyboard key stands for, or nothing for an unmapped key.
+std::optional<std::string> keyboardKey(std::string_view key);
+
+// What the window's key handler does with one key; every action but ignore consumes the key.
+KeyDecision decideKey(const KeyEvent &event, bool sheetOpen);
+
+} // namespace zorpa::ui
