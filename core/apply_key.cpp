@@ -50,12 +50,11 @@ std::string appended(std::string_view expression, std::string_view tail) {
 
 std::string pressDigit(std::string_view expression, char digit) {
     if (endsWithCloser(expression)) {
-        return appended(expression, {"*", 1}) + digit;
+        return appended(expression, std::string{'*', digit});
     }
     const std::string_view number = trailingNumber(expression);
     if (number == "0") {
-        std::string result(expression.substr(0, expression.size() - 1));
-        return result + digit;
+        return appended(expression.substr(0, expression.size() - 1), {&digit, 1});
     }
     const auto digits =
         static_cast<std::size_t>(std::count_if(number.begin(), number.end(), isDigit));

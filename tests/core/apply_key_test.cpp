@@ -232,7 +232,7 @@ TEST(ApplyKey, TypedExpressionsAlwaysHaveALenientValueUnlessDividingByZero) {
                                                       "()", "+", "-", "*", "/", "back", "0"};
     static const std::array<const char *, 5> starts = {"", "", "5", "-2.5",
                                                        "1234567.8912345678912"};
-    std::mt19937 random(20240611u); // the engine is specified, so every build draws the same keys
+    std::mt19937 random(20240611u); // mt19937 and plain modulo draw the same keys in both builds
     int divisionsByZero = 0;
     for (int sequence = 0; sequence < 3000; ++sequence) {
         std::string expression = starts[random() % starts.size()];
