@@ -1,0 +1,134 @@
+#include "shell/platform/browser_adapters.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace zorpa::platform {
+
+namespace {
+
+// Bit n of the answer is the flag in HostFlags' order.
+EM_JS(int, zorpa_host_flags, (), {
+    const w = globalThis;
+    const nav = w.navigator || {};
+    const desktop = !!(w.zorpaHost &&typeof w.zorpaHost.invoke == = 'function');
+    const handlers = w.webkit && w.webkit.messageHandlers;
+    const platform = w.androidBridge ? 'android' : handlers && handlers.bridge ? 'ios' : 'web';
+    const native = platform != = 'web';
+    const coarse = !!(w.matchMedia && w.matchMedia('(pointer: coarse)').matches);
+    const flags = [
+        desktop,
+        native,
+        desktop || native,
+        platform == = 'ios',
+        platform == = 'android',
+        String(nav.userAgent || "").includes('Mac') && !native,
+        native || (typeof nav.vibrate == = 'function' && coarse),
+        native || (!desktop &&typeof nav.share == = 'function'),
+    ];
+    return flags.reduce((bits, on, i) = > bits | (on ? 1 << i : 0), 0);
+});
+
+// Completions come back through zorpa_host_done with the request's id.
+EM_JS(void, zorpa_host_copy, (int request, const char *text), {
+    const value = UTF8ToString(text);
+    const done = (ok) = > _zorpa_host_done(request, ok ? 1 : 0);
+    try {
+        globalThis.navigator.clipboard.writeText(value).then(() = > done(true), () = > done(false));
+    } catch (e) {
+        setTimeout(() = > done(false), 0);
+    }
+});
+
+EM_JS(void, zorpa_host_share, (int request, const char *text), {
+    const value = UTF8ToString(text);
+    const done = (ok) = > _zorpa_host_done(request, ok ? 1 : 0);
+    try {
+        globalThis.navigator.share({text : value}).then(() = > done(true), () = > done(false));
+    } catch (e) {
+        setTimeout(() = > done(false), 0);
+    }
+});
+
+EM_JS(void, zorpa_host_open, (const char *url), {
+    const address = UTF8ToString(url);
+    try {
+        const host = globalThis.zorpaHost;
+        if (host &&typeof host.invoke == = 'function')
+            host.invoke('opener', 'openUrl', {url : address}).catch(() = > {});
+        else
+            globalThis.open(address, '_blank', 'noopener,noreferrer');
+    } catch (e) {
+    }
+});
+
+EM_JS(void, zorpa_host_vibrate, (int success), {
+    try {
+        const nav = globalThis.navigator;
+        if (typeof nav.vibrate == = 'function')
+            nav.vibrate(success ? [ 12, 60, 12 ] : 8);
+    } catch (e) {
+    }
+});
+
+std::map<int, std::function<void(bool)>> &pending() {
+    static std::map<int, std::function<void(bool)>> requests;
+    return requests;
+}
+
+int addRequest(std::function<void(bool)> done) {
+    static int lastRequest = 0;
+    pending().emplace(++lastRequest, std::move(done));
+    return lastRequest;
+}
+
+class BrowserHost : public Host {
+  public:
+    BrowserHost() {
+        const int bits = zorpa_host_flags();
+        const auto bit = [bits](int i) { return (bits >> i & 1) != 0; };
+        flags_ = {bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6), bit(7)};
+    }
+
+    const HostFlags &flags() const override { return flags_; }
+
+    void copyText(std::string_view text, std::function<void(bool)> done) override {
+        zorpa_host_copy(addRequest(std::move(done)), std::string(text).c_str());
+    }
+    void shareText(std::string_view text, std::function<void(bool)> done) override {
+        zorpa_host_share(addRequest(std::move(done)), std::string(text).c_str());
+    }
+    void openExternal(std::string_view url) override { zorpa_host_open(std::string(url).c_str()); }
+    void hapticFeedback(HapticKind kind) override {
+        // No native host in this build: the browser's vibration is all there is.
+        zorpa_host_vibrate(kind == HapticKind::success ? 1 : 0);
+    }
+    // The review prompt and the widget belong to native mobile hosts, which this build has not.
+    void countUseDay() override {}
+    void maybeAskForReview() override {}
+    void pushWidgetFeed(std::string_view) override {}
+
+  private:
+    HostFlags flags_;
+};
+
+} // namespace
+
+std::unique_ptr<Host> makeBrowserHost() {
+    return std::make_unique<BrowserHost>();
+}
+
+} // namespace zorpa::platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zorpa_host_done(int request, int ok) {
+    auto &requests = zorpa::platform::pending();
+    auto it = requests.find(request);
+    if (it == requests.end())
+        return;
+    auto done = std::move(it->second);
+    requests.erase(it);
+    done(ok != 0);
+}
