@@ -1,0 +1,169 @@
+import {
+  closestCenter,
+  DndContext,
+  KeyboardSensor,
+  PointerSensor,
+  TouchSensor,
+  useSensor,
+  useSensors,
+  type DragEndEvent,
+} from '@dnd-kit/core';
+import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { Download, Plus, RotateCw, WifiOff } from 'lucide-preact';
+import { useMemo } from 'preact/hooks';
+import type { Engine } from '../engine';
+import type { HeaderButtonModel, MainScreenModel, ScreenTexts } from '../types';
+import { CurrencyRow } from './currency-row';
+import { headerIconSize, headerIcons } from './icons';
+import { Keypad } from './keypad';
+import { Sheets } from './sheets';
+
+interface MainScreenProps {
+  engine: Engine;
+  model: MainScreenModel;
+  texts: ScreenTexts;
+  onDragging: (dragging: boolean) => void;
+}
+
+function HeaderButton({ engine, button }: { engine: Engine; button: HeaderButtonModel }) {
+  const Icon = headerIcons[button.icon];
+  const look = button.active
+    ? 'bg-emerald-500 text-white'
+    : `text-zinc-600 dark:text-zinc-300 ${button.disabled ? 'opacity-30' : 'hover:bg-zinc-200 dark:hover:bg-zinc-800'}`;
+  return (
+    <button
+      type="button"
+      class={`grid size-9 place-items-center rounded-full transition-colors ${look}`}
+      aria-label={button.label}
+      title={button.label}
+      disabled={button.disabled}
+      onClick={() => engine.header(button.id)}
+    >
+      {Icon && <Icon size={headerIconSize(button.icon)} aria-hidden="true" />}
+    </button>
+  );
+}
+
+function CurrencyList({ engine, model, texts, onDragging }: MainScreenProps) {
+  const sensors = useSensors(
+    useSensor(PointerSensor, { activationConstraint: { distance: 4 } }),
+    useSensor(TouchSensor, { activationConstraint: { delay: 120, tolerance: 6 } }),
+    useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
+  );
+  const key = model.rows.map((row) => row.code).join(' ');
+  const codes = useMemo(() => (key === '' ? [] : key.split(' ')), [key]);
+  const onDragEnd = ({ active, over }: DragEndEvent) => {
+    onDragging(false);
+    if (over && active.id !== over.id) engine.reorder(String(active.id), String(over.id));
+  };
+  return (
+    <div class="min-h-0 flex-1 overflow-y-auto overscroll-contain px-4 pt-1 pb-2">
+      {model.editing && (
+        <p class="mb-2 text-center text-xs text-zinc-500 dark:text-zinc-400">{model.hint}</p>
+      )}
+      <DndContext
+        sensors={sensors}
+        collisionDetection={closestCenter}
+        onDragStart={() => onDragging(true)}
+        onDragEnd={onDragEnd}
+        onDragCancel={() => onDragging(false)}
+      >
+        <SortableContext items={codes} strategy={verticalListSortingStrategy}>
+          <ul class="flex flex-col gap-2">
+            {model.rows.map((row) => (
+              <CurrencyRow key={row.code} engine={engine} row={row} editing={model.editing} />
+            ))}
+          </ul>
+        </SortableContext>
+      </DndContext>
+      <button
+        type="button"
+        class="mt-2 flex w-full items-center justify-center gap-2 rounded-2xl border-2 border-dashed border-zinc-300 py-3 text-sm font-medium text-zinc-500 transition-colors hover:border-emerald-500 hover:text-emerald-600 dark:border-zinc-800"
+        onClick={() => engine.openPicker()}
+      >
+        <Plus size={16} aria-hidden="true" />
+        {texts.addCurrency}
+      </button>
+    </div>
+  );
+}
+
+function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging'>) {
+  const { status } = model;
+  return (
+    <div class="relative flex items-center justify-center gap-1.5 px-4 pt-1 text-xs text-zinc-500 dark:text-zinc-400">
+      <div class="pointer-events-none absolute bottom-full left-1/2 mb-2 -translate-x-1/2" role="status" aria-live="polite">
+        {model.toast !== null && (
+          <div
+            key={model.toast}
+            class="animate-fade rounded-full bg-zinc-900 px-4 py-2 text-sm font-medium whitespace-nowrap text-white shadow-lg dark:bg-white dark:text-zinc-900"
+          >
+            {model.toast}
+          </div>
+        )}
+      </div>
+      {status.offline && <WifiOff size={14} class="shrink-0 text-amber-500" aria-hidden="true" />}
+      <p class="min-w-0 truncate">
+        {status.text}
+        <button
+          type="button"
+          class="underline-offset-2 hover:underline"
+          onClick={() => engine.openRatesSource()}
+        >
+          {status.source}
+        </button>
+      </p>
+      <button
+        type="button"
+        class="shrink-0 rounded-full p-1 transition-colors hover:bg-zinc-200 dark:hover:bg-zinc-800"
+        aria-label={texts.refreshRates}
+        title={texts.refreshRates}
+        onClick={() => engine.refreshRates()}
+      >
+        <RotateCw size={14} class={status.loading ? 'animate-spin' : ''} aria-hidden="true" />
+      </button>
+    </div>
+  );
+}
+
+export function MainScreen(props: MainScreenProps) {
+  const { engine, model, texts } = props;
+  return (
+    <div class="flex min-h-dvh justify-center md:items-center md:p-6">
+      <main class="relative flex h-dvh w-full flex-col overflow-hidden bg-zinc-100 md:h-[min(880px,calc(100dvh-3rem))] md:max-w-[420px] md:rounded-card md:shadow-2xl md:ring-1 md:ring-black/5 dark:bg-zinc-950 md:dark:ring-white/10">
+        <header
+          class={`flex items-center justify-between pt-[calc(env(safe-area-inset-top)+0.75rem)] pr-5 pb-2 ${
+            model.wideHeaderInset ? 'pl-22' : 'pl-5'
+          }`}
+          data-drag-region
+        >
+          <div class="flex items-center gap-2" data-drag-region>
+            <img class="size-7" src={`${import.meta.env.BASE_URL}favicon.svg`} alt="" draggable={false} />
+            <h1 class="text-lg font-semibold tracking-tight">{texts.productName}</h1>
+          </div>
+          <nav class="flex items-center gap-1">
+            {model.header.map((button) => (
+              <HeaderButton key={button.id} engine={engine} button={button} />
+            ))}
+          </nav>
+        </header>
+        <CurrencyList {...props} />
+        {model.updateBanner !== null && (
+          <div class="flex justify-center pt-1">
+            <button
+              type="button"
+              class="flex items-center gap-1.5 rounded-full bg-emerald-500 px-3 py-1 text-xs font-medium text-white shadow-sm transition-colors hover:bg-emerald-600"
+              onClick={() => engine.installUpdate()}
+            >
+              <Download size={14} aria-hidden="true" />
+              {model.updateBanner}
+            </button>
+          </div>
+        )}
+        <StatusLine engine={engine} model={model} texts={texts} />
+        <Keypad engine={engine} texts={texts} open={model.keypadOpen} />
+      </main>
+      <Sheets engine={engine} sheet={model.openSheet} />
+    </div>
+  );
+}

@@ -1,0 +1,40 @@
+import createModule from 'zorpa-engine';
+import wasmUrl from 'zorpa-engine-wasm?url';
+import type { HeaderButtonId, MainScreenModel, PressEvent, ScreenTexts } from './types';
+
+// The engine's browser build as embind exposes it. Every decision and text is made there.
+export interface Engine {
+  // Creates the store over the browser's services and restores the stored state.
+  start(): void;
+  // Called after every change the main screen would draw differently.
+  setListener(listener: () => void): void;
+  // The main screen has been handed to the renderer: timers and the first refresh start.
+  firstDraw(): void;
+  model(): string;
+  texts(): string;
+  visibility(visible: boolean): void;
+  keyDown(key: string, alt: boolean, control: boolean, command: boolean, inTextField: boolean, textSelected: boolean): boolean;
+  keypadClick(key: string): void;
+  press(control: string, event: PressEvent): void;
+  swipe(control: string, event: 'down' | 'up' | 'cancel', y: number): void;
+  swipeClick(control: string, fromPointer: boolean): void;
+  rowClick(code: string): void;
+  removeRow(code: string): void;
+  reorder(dragged: string, target: string): void;
+  header(id: HeaderButtonId): void;
+  openPicker(): void;
+  closeSheet(): void;
+  refreshRates(): void;
+  openRatesSource(): void;
+  installUpdate(): void;
+  setKeypadOpen(open: boolean): void;
+}
+
+export async function loadEngine(): Promise<Engine> {
+  return (await createModule({
+    locateFile: (path: string) => (path.endsWith('.wasm') ? wasmUrl : path),
+  })) as Engine;
+}
+
+export const readModel = (engine: Engine): MainScreenModel => JSON.parse(engine.model()) as MainScreenModel;
+export const readTexts = (engine: Engine): ScreenTexts => JSON.parse(engine.texts()) as ScreenTexts;

@@ -1,0 +1,10 @@
+import '@fontsource-variable/inter';
+import './styles.css';
+import { render } from 'preact';
+import { App } from './app';
+import { loadEngine } from './engine';
+
+// Nothing is drawn until the stored state has been restored into the store.
+const engine = await loadEngine();
+engine.start();
+render(<App engine={engine} />, document.getElementById('root') as HTMLElement);

@@ -1,0 +1,43 @@
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import preact from '@preact/preset-vite';
+import tailwindcss from '@tailwindcss/vite';
+import { defineConfig, type Plugin } from 'vite';
+
+const here = import.meta.dirname;
+const repo = resolve(here, '../..');
+// The engine's browser build; `make web` builds it into the wasm preset's folder.
+const engineDir = resolve(repo, process.env.ZORPA_WASM_DIR ?? 'build/wasm/ui/bindings');
+
+// Copies the square flags the currency list can ask for, and no others, into flags/.
+function flags(): Plugin {
+  const names = readFileSync(resolve(here, 'flag-names.txt'), 'utf8').split(/\s+/).filter(Boolean);
+  const source = resolve(repo, 'node_modules/flag-icons/flags/1x1');
+  return {
+    name: 'zorpa-flags',
+    generateBundle() {
+      for (const name of names)
+        this.emitFile({ type: 'asset', fileName: `flags/${name}.svg`, source: readFileSync(`${source}/${name}.svg`) });
+    },
+  };
+}
+
+export default defineConfig({
+  root: here,
+  base: './',
+  publicDir: resolve(here, 'public'),
+  plugins: [preact(), tailwindcss(), flags()],
+  resolve: {
+    alias: {
+      'zorpa-engine': resolve(engineDir, 'zorpa_web.js'),
+      'zorpa-engine-wasm': resolve(engineDir, 'zorpa_web.wasm'),
+    },
+  },
+  build: {
+    outDir: resolve(repo, 'dist'),
+    emptyOutDir: true,
+    target: 'es2022',
+    assetsInlineLimit: 0,
+    reportCompressedSize: true,
+  },
+});
