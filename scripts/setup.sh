@@ -11,6 +11,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev                          # tests and benchmarks
     libicu-dev nlohmann-json3-dev libcurl4-openssl-dev                # engine adapters
     libsodium-dev libbrotli-dev                                       # desktop shell
+    libarchive-dev minisign openssl python3                           # updater, its tests, releases
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
