@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,9 +23,15 @@ struct Command {
 struct ParsedArgs {
     std::set<std::string> flags;
     std::vector<std::string> operands;
-    std::string unknown; // the first unknown option, if any
+    std::string unknown;                       // the first unknown option, if any
+    std::map<std::string, std::string> values; // options with a value, by name
+    std::string missingValue;                  // the first such option given without one
 };
 ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags);
+// Options named in `valued` take the next argument, or the text after "=" ("--locale=de-DE"), as
+// their value.
+ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags,
+                     const std::set<std::string> &valued);
 
 // Handles --help and unknown options for a command; returns -1 when the command should go on.
 int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &out,
@@ -34,5 +41,7 @@ int usageError(const Command &command, std::string_view message, std::ostream &e
 
 // Every command of the tool, in the order --help lists them.
 const std::vector<Command> &commands();
+// The command of that name in the table.
+const Command &commandNamed(std::string_view name);
 
 } // namespace zorpa::cli

@@ -5,9 +5,16 @@
 namespace zorpa::cli {
 
 ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags) {
+    return parseArgs(args, flags, {});
+}
+
+ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags,
+                     const std::set<std::string> &valued) {
     ParsedArgs parsed;
     bool optionsEnded = false;
-    for (const auto &arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        const std::string name = arg.substr(0, arg.find('='));
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             optionsEnded = true; // the first operand ends the options
             parsed.operands.push_back(arg);
@@ -15,6 +22,12 @@ ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::s
             optionsEnded = true;
         } else if (arg == "--help" || flags.count(arg)) {
             parsed.flags.insert(arg);
+        } else if (valued.count(name) && name != arg) {
+            parsed.values[name] = arg.substr(name.size() + 1);
+        } else if (valued.count(arg) && i + 1 < args.size()) {
+            parsed.values[arg] = args[++i];
+        } else if (valued.count(arg)) {
+            parsed.missingValue = arg;
         } else if (parsed.unknown.empty()) {
             parsed.unknown = arg;
         }
@@ -36,7 +49,16 @@ int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &ou
     }
     if (!parsed.unknown.empty())
         return usageError(command, "unknown option " + parsed.unknown, err);
+    if (!parsed.missingValue.empty())
+        return usageError(command, "option " + parsed.missingValue + " needs a value", err);
     return -1;
+}
+
+const Command &commandNamed(std::string_view name) {
+    for (const auto &command : commands())
+        if (command.name == name)
+            return command;
+    return commands().front(); // every caller names a command of the table
 }
 
 static void printTopUsage(std::ostream &os) {

@@ -1,0 +1,30 @@
+#include "cli/command.hpp"
+#include "cli/host_locale.hpp"
+#include "core/default_currencies.hpp"
+#include "core/rates_snapshot.hpp"
+
+#include <ostream>
+
+namespace zorpa::cli {
+
+int runDefaults(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    const Command &self = commandNamed("defaults");
+    auto parsed = parseArgs(args, {}, {"--locale"});
+    if (int status = checkArgs(self, parsed, out, err); status >= 0)
+        return status;
+    if (!parsed.operands.empty())
+        return usageError(self, "takes no operands", err);
+
+    useHostLocale();
+    const auto &codes = core::shippedSnapshot()->rates().codes();
+    auto locale = parsed.values.find("--locale");
+    const auto list = locale == parsed.values.end()
+                          ? core::defaultCurrencies(codes)
+                          : core::defaultCurrencies(codes, locale->second);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out << (i ? " " : "") << list[i];
+    out << "\n";
+    return 0;
+}
+
+} // namespace zorpa::cli

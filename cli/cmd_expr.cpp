@@ -1,0 +1,26 @@
+#include "cli/command.hpp"
+#include "cli/host_locale.hpp"
+#include "core/format.hpp"
+
+#include <ostream>
+
+namespace zorpa::cli {
+
+int runExpr(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    const Command &self = commandNamed("expr");
+    auto parsed = parseArgs(args, {}, {"--locale"});
+    if (int status = checkArgs(self, parsed, out, err); status >= 0)
+        return status;
+    if (parsed.operands.size() != 1)
+        return usageError(self, "expects exactly one expression", err);
+
+    useHostLocale();
+    auto locale = parsed.values.find("--locale");
+    const std::string &expression = parsed.operands[0];
+    out << (locale == parsed.values.end() ? core::formatExpression(expression)
+                                          : core::formatExpression(expression, locale->second))
+        << "\n";
+    return 0;
+}
+
+} // namespace zorpa::cli

@@ -1,0 +1,34 @@
+#include "cli/command.hpp"
+#include "cli/host_locale.hpp"
+#include "core/decimal.hpp"
+#include "core/format.hpp"
+
+#include <ostream>
+
+namespace zorpa::cli {
+
+int runFormat(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    const Command &self = commandNamed("format");
+    auto parsed = parseArgs(args, {"--canonical"}, {"--locale"});
+    if (int status = checkArgs(self, parsed, out, err); status >= 0)
+        return status;
+    if (parsed.operands.size() != 2)
+        return usageError(self, "expects an amount and a currency code", err);
+    auto amount = core::Decimal::fromText(parsed.operands[0]);
+    if (!amount)
+        return usageError(self, "not a number: " + parsed.operands[0], err);
+    const std::string &code = parsed.operands[1];
+
+    useHostLocale();
+    if (parsed.flags.count("--canonical")) {
+        out << core::formatCanonical(*amount, code) << "\n";
+        return 0;
+    }
+    auto locale = parsed.values.find("--locale");
+    out << (locale == parsed.values.end() ? core::formatAmount(*amount, code)
+                                          : core::formatAmount(*amount, code, locale->second))
+        << "\n";
+    return 0;
+}
+
+} // namespace zorpa::cli

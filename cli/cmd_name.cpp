@@ -1,0 +1,21 @@
+#include "cli/command.hpp"
+#include "cli/host_locale.hpp"
+#include "core/currency_catalogue.hpp"
+
+#include <ostream>
+
+namespace zorpa::cli {
+
+int runName(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    const Command &self = commandNamed("name");
+    auto parsed = parseArgs(args, {});
+    if (int status = checkArgs(self, parsed, out, err); status >= 0)
+        return status;
+    if (parsed.operands.size() != 1)
+        return usageError(self, "expects exactly one currency code", err);
+    useHostLocale();
+    out << core::currencyName(parsed.operands[0]) << "\n";
+    return 0;
+}
+
+} // namespace zorpa::cli

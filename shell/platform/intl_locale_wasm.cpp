@@ -1,0 +1,248 @@
+// Locale services from the browser's Intl, through embind. Intl throws on a tag or code it cannot
+// read, and a JavaScript exception would unwind through the engine, so every input is checked
+// first: tags by a guarded call, the rest by the shapes both adapters accept.
+#include "shell/platform/locale.hpp"
+#include "shell/platform/locale_input.hpp"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/val.h>
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+// 1 when Intl reads the tag, 0 when it would throw.
+EM_JS(int, zorpa_intl_reads_tag, (const char *tag, int length), {
+    try {
+        Intl.getCanonicalLocales(UTF8ToString(tag, length));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+namespace zorpa::platform {
+
+namespace {
+
+using emscripten::val;
+
+std::string textOr(const val &value, std::string fallback = {}) {
+    return value.isString() ? value.as<std::string>() : fallback;
+}
+
+bool hasTagCharactersOnly(std::string_view tag) {
+    for (char c : tag)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-'))
+            return false;
+    return !tag.empty();
+}
+
+bool readsTag(std::string_view tag) {
+    return hasTagCharactersOnly(tag) &&
+           zorpa_intl_reads_tag(tag.data(), static_cast<int>(tag.size())) == 1;
+}
+
+std::uint64_t formatterKey(int slot, const NumberFormatOptions &o) {
+    return (static_cast<std::uint64_t>(slot) << 32) |
+           (static_cast<std::uint64_t>(o.minFraction) << 24) |
+           (static_cast<std::uint64_t>(o.maxFraction) << 16) |
+           (static_cast<std::uint64_t>(o.maxSignificant) << 8) | (o.grouping ? 1u : 0u);
+}
+
+class IntlLocale final : public Locale {
+  public:
+    IntlLocale()
+        : intl_(val::global("Intl")), numberFormat_(intl_["NumberFormat"]),
+          dateTimeFormat_(intl_["DateTimeFormat"]) {
+        locales_.push_back(val::undefined()); // slot 0: the host's default
+        defaultTag_ = textOr(numberFormat_.new_().call<val>("resolvedOptions")["locale"], "en-US");
+
+        val relativeOptions = val::object();
+        relativeOptions.set("numeric", "auto");
+        if (!intl_["RelativeTimeFormat"].isUndefined())
+            relative_ = intl_["RelativeTimeFormat"].new_(val("en"), relativeOptions);
+        val nameOptions = val::object();
+        nameOptions.set("type", "currency");
+        nameOptions.set("fallback", "none");
+        if (!intl_["DisplayNames"].isUndefined())
+            names_ = intl_["DisplayNames"].new_(val("en"), nameOptions);
+    }
+
+    std::string defaultLocale() const override { return defaultTag_; }
+
+    std::string preferredLanguage() const override {
+        val navigator = val::global("navigator");
+        if (navigator.isUndefined() || navigator.isNull())
+            return defaultTag_;
+        val languages = navigator["languages"];
+        if (languages.isArray() && languages["length"].as<int>() > 0 && languages[0].isString())
+            return languages[0].as<std::string>();
+        return textOr(navigator["language"], defaultTag_);
+    }
+
+    std::optional<std::string> likelyRegion(std::string_view tag) const override {
+        if (!readsTag(tag) || intl_["Locale"].isUndefined())
+            return std::nullopt;
+        val maximized = intl_["Locale"].new_(val(std::string(tag))).call<val>("maximize");
+        return textOr(maximized["region"]);
+    }
+
+    std::optional<std::string> formatNumber(std::string_view locale, std::string_view decimalText,
+                                            const NumberFormatOptions &options) const override {
+        if (!locale_input::isDecimalText(decimalText) || !locale_input::isValid(options))
+            return std::nullopt;
+        const int slot = localeSlot(locale);
+        const std::uint64_t key = formatterKey(slot, options);
+        auto it = formatters_.find(key);
+        if (it == formatters_.end()) {
+            val settings = val::object();
+            if (options.maxSignificant > 0) {
+                settings.set("maximumSignificantDigits", options.maxSignificant);
+            } else {
+                settings.set("minimumFractionDigits", options.minFraction);
+                settings.set("maximumFractionDigits", options.maxFraction);
+            }
+            if (!options.grouping)
+                settings.set("useGrouping", false);
+            settings.set("roundingMode", "halfExpand");
+            it = formatters_.emplace(key, numberFormat_.new_(locales_[slot], settings)).first;
+        }
+        // A string argument keeps every digit: Intl reads it as an exact decimal.
+        return textOr(it->second.call<val>("format", std::string(decimalText)));
+    }
+
+    NumberSeparators separators(std::string_view locale) const override {
+        NumberSeparators separators;
+        val parts =
+            numberFormat_.new_(locales_[localeSlot(locale)]).call<val>("formatToParts", 1000.5);
+        const int count = parts["length"].as<int>();
+        for (int i = 0; i < count; ++i) {
+            val part = parts[i];
+            const std::string type = textOr(part["type"]);
+            if (type == "group" && separators.group.empty())
+                separators.group = textOr(part["value"]);
+            else if (type == "decimal")
+                separators.decimal = textOr(part["value"]);
+        }
+        return separators;
+    }
+
+    std::optional<int> currencyDigits(std::string_view code) const override {
+        if (!locale_input::isCurrencyCodeShape(code))
+            return std::nullopt;
+        val settings = val::object();
+        settings.set("style", "currency");
+        settings.set("currency", std::string(code));
+        val digits = numberFormat_.new_(val("en"), settings)
+                         .call<val>("resolvedOptions")["maximumFractionDigits"];
+        if (!digits.isNumber())
+            return std::nullopt;
+        return digits.as<int>();
+    }
+
+    std::optional<std::string> currencyName(std::string_view code) const override {
+        if (!locale_input::isCurrencyCodeShape(code) || names_.isUndefined())
+            return std::nullopt;
+        val name = names_.call<val>("of", std::string(code));
+        if (!name.isString())
+            return std::nullopt;
+        return name.as<std::string>();
+    }
+
+    std::string relativeTimePast(std::int64_t count, TimeUnit unit) const override {
+        if (relative_.isUndefined())
+            return {};
+        const char *name = unit == TimeUnit::minute ? "minute"
+                           : unit == TimeUnit::hour ? "hour"
+                                                    : "day";
+        return textOr(relative_.call<val>("format", -static_cast<double>(count), val(name)));
+    }
+
+    std::optional<std::string> formatDate(std::string_view locale, std::int64_t millis,
+                                          DatePattern pattern) const override {
+        if (!locale_input::isRepresentableTime(millis))
+            return std::nullopt;
+        const int slot = localeSlot(locale);
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(slot) << 8) | static_cast<unsigned>(pattern);
+        auto it = dateFormats_.find(key);
+        if (it == dateFormats_.end()) {
+            val settings = val::object();
+            if (pattern == DatePattern::hourMinute) {
+                settings.set("hour", "numeric");
+                settings.set("minute", "2-digit");
+            } else {
+                if (pattern == DatePattern::weekdayDayMonth)
+                    settings.set("weekday", "short");
+                else
+                    settings.set("year", "numeric");
+                settings.set("day", "numeric");
+                settings.set("month", "short");
+            }
+            it = dateFormats_.emplace(key, dateTimeFormat_.new_(locales_[slot], settings)).first;
+        }
+        val text = it->second.call<val>("format", static_cast<double>(millis));
+        if (!text.isString())
+            return std::nullopt;
+        return text.as<std::string>();
+    }
+
+    std::optional<LocalDay> localDay(std::int64_t millis) const override {
+        if (!locale_input::isRepresentableTime(millis))
+            return std::nullopt;
+        val date = val::global("Date").new_(static_cast<double>(millis));
+        LocalDay day;
+        day.year = date.call<int>("getFullYear");
+        day.month = date.call<int>("getMonth") + 1;
+        day.day = date.call<int>("getDate");
+        const double start = date.call<double>("setHours", 0, 0, 0, 0);
+        if (!(start == start)) // NaN: midnight falls outside the range of dates
+            return std::nullopt;
+        day.start = static_cast<std::int64_t>(start);
+        return day;
+    }
+
+    std::string dataVersion() const override {
+        val process = val::global("process");
+        if (process.isUndefined() || process.isNull() || process["versions"].isUndefined())
+            return {};
+        return textOr(process["versions"]["cldr"]);
+    }
+
+  private:
+    // Slot in locales_ of the tag's value for Intl; a tag Intl cannot read means the default.
+    int localeSlot(std::string_view tag) const {
+        if (tag.empty())
+            return 0;
+        if (auto it = slots_.find(tag); it != slots_.end())
+            return it->second;
+        int slot = 0;
+        if (readsTag(tag)) {
+            slot = static_cast<int>(locales_.size());
+            locales_.push_back(val(std::string(tag)));
+        }
+        slots_.emplace(std::string(tag), slot);
+        return slot;
+    }
+
+    val intl_;
+    val numberFormat_;
+    val dateTimeFormat_;
+    val relative_ = val::undefined();
+    val names_ = val::undefined();
+    std::string defaultTag_;
+    mutable std::vector<val> locales_;
+    mutable std::map<std::string, int, std::less<>> slots_;
+    mutable std::unordered_map<std::uint64_t, val> formatters_;
+    mutable std::unordered_map<std::uint64_t, val> dateFormats_;
+};
+
+} // namespace
+
+std::unique_ptr<Locale> makeHostLocale() {
+    return std::make_unique<IntlLocale>();
+}
+
+} // namespace zorpa::platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "shell/platform/locale.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zorpa::fakes {
+
+// Scripted locale data that records what the engine asks for. Numbers come back as
+// "<text>|<min>|<max>" so that a test sees the exact text and options handed over.
+class FakeLocale : public platform::Locale {
+  public:
+    struct NumberCall {
+        std::string locale;
+        std::string text;
+        platform::NumberFormatOptions options;
+    };
+
+    std::map<std::string, int, std::less<>> digits; // codes missing here are refused
+    std::map<std::string, std::string, std::less<>> names;
+    std::map<std::string, std::string, std::less<>> regions; // tag to likely region
+    std::string preferred = "en-US";
+    platform::NumberSeparators separatorParts{",", "."};
+
+    mutable std::vector<std::string> digitQuestions;
+    mutable std::vector<NumberCall> numberCalls;
+
+    std::string defaultLocale() const override { return "en-US"; }
+    std::string preferredLanguage() const override { return preferred; }
+    std::optional<std::string> likelyRegion(std::string_view tag) const override {
+        auto it = regions.find(tag);
+        if (it == regions.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::string> formatNumber(std::string_view locale, std::string_view text,
+                                            const platform::NumberFormatOptions &o) const override {
+        numberCalls.push_back({std::string(locale), std::string(text), o});
+        return std::string(text) + "|" + std::to_string(o.minFraction) + "|" +
+               std::to_string(o.maxFraction);
+    }
+    platform::NumberSeparators separators(std::string_view) const override {
+        return separatorParts;
+    }
+    std::optional<int> currencyDigits(std::string_view code) const override {
+        digitQuestions.emplace_back(code);
+        auto it = digits.find(code);
+        if (it == digits.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::string> currencyName(std::string_view code) const override {
+        auto it = names.find(code);
+        if (it == names.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::string relativeTimePast(std::int64_t count, platform::TimeUnit unit) const override {
+        const char *name = unit == platform::TimeUnit::minute ? "minute"
+                           : unit == platform::TimeUnit::hour ? "hour"
+                                                              : "day";
+        return std::to_string(count) + " " + name;
+    }
+    std::optional<std::string> formatDate(std::string_view, std::int64_t,
+                                          platform::DatePattern) const override {
+        return std::nullopt;
+    }
+    std::optional<platform::LocalDay> localDay(std::int64_t) const override { return std::nullopt; }
+    std::string dataVersion() const override { return "fake"; }
+};
+
+} // namespace zorpa::fakes
