@@ -1,5 +1,6 @@
 # make run: set up, build and start Zorpa.  make test: set up, build both targets, run every suite.
-.PHONY: setup build native wasm fuzz test run bench clean
+# make release: build, pack and sign a desktop release (see README, "Releases").
+.PHONY: setup build native wasm fuzz test run bench clean release
 
 setup:
 	@scripts/setup.sh
@@ -26,6 +27,9 @@ run: build
 
 bench: build
 	@scripts/bench.sh
+
+release: build
+	@scripts/release.sh
 
 clean:
 	rm -rf build
