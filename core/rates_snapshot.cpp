@@ -30,6 +30,9 @@ RateTable::RateTable(const std::vector<std::pair<std::string, double>> &entries)
         codes->order.push_back(code);
         rates_.push_back(rate);
     }
+    decimals_.reserve(rates_.size());
+    for (double rate : rates_)
+        decimals_.push_back(Decimal::fromDouble(rate));
     codes->sorted.resize(codes->order.size());
     for (std::size_t i = 0; i < codes->sorted.size(); ++i)
         codes->sorted[i] = i;
@@ -48,6 +51,11 @@ std::optional<std::size_t> RateTable::indexOf(std::string_view code) const {
     if (it == codes_->sorted.end() || order[*it] != code)
         return std::nullopt;
     return *it;
+}
+
+void RateTable::setRate(std::size_t index, double rate) {
+    rates_[index] = rate;
+    decimals_[index] = Decimal::fromDouble(rate);
 }
 
 std::optional<double> RateTable::find(std::string_view code) const {

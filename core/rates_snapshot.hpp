@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/decimal.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
@@ -31,8 +33,10 @@ class RateTable {
     std::optional<std::size_t> indexOf(std::string_view code) const;
     // Rate of a code, none when the table lacks it.
     std::optional<double> find(std::string_view code) const;
+    // The Decimal of a rate's shortest text, worked out once per rate; none when not finite.
+    const std::optional<Decimal> &decimal(std::size_t index) const { return decimals_[index]; }
     // Replaces the rate at a position; codes and order stay as they are.
-    void setRate(std::size_t index, double rate) { rates_[index] = rate; }
+    void setRate(std::size_t index, double rate);
 
     // Same codes in the same order with the same rates.
     bool operator==(const RateTable &other) const;
@@ -44,6 +48,8 @@ class RateTable {
     };
     std::shared_ptr<const Codes> codes_;
     std::vector<double> rates_;
+    // Conversions read rates as decimals; the text of a double is costly, so it is kept.
+    std::vector<std::optional<Decimal>> decimals_;
 };
 
 // A rates document, kept whole and in its order: members the program does not read stay in it.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/rates_snapshot.hpp"
+#include "core/result.hpp"
+#include "shell/platform/http.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zorpa::core {
+
+// The address of the rates feed, fixed at build time (ZORPA_RATES_FEED_URL).
+std::string_view ratesFeedUrl();
+
+struct RatesFailure {
+    std::string message; // for diagnosis only; the caller records every failure alike
+};
+
+using RatesResult = Result<RatesSnapshot, RatesFailure>;
+
+// The outcome of a feed request: a status outside 200-299 fails with "Rates request failed (N)",
+// a body that is not JSON or not a valid rates document fails, and a network failure passes its
+// message on. A document that passes is returned whole.
+RatesResult readRatesResponse(const platform::HttpResult &response);
+
+// GET of `url` through `http`, read with readRatesResponse; `done` runs once with the outcome.
+void fetchRates(platform::Http &http, const std::string &url,
+                std::function<void(const RatesResult &)> done);
+
+} // namespace zorpa::core

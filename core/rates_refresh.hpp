@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/rates_fetch.hpp"
+#include "core/rates_snapshot.hpp"
+#include "shell/platform/clock.hpp"
+#include "shell/platform/http.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zorpa::core {
+
+// Smallest time between two unforced requests; exactly this long after the last one is due.
+constexpr platform::Millis refreshInterval = 1'800'000;
+
+enum class RatesStatus { idle, loading, error };
+
+// The store's fields that a refresh reads: the document in use, when the last request ended (0 for
+// never) and the request's state.
+struct RatesFields {
+    std::shared_ptr<const RatesSnapshot> rates;
+    platform::Millis lastChecked = 0;
+    RatesStatus status = RatesStatus::idle;
+};
+
+// One change of the record: the fields given take their new values, every other field stays.
+struct RatesChange {
+    std::optional<std::shared_ptr<const RatesSnapshot>> rates = std::nullopt;
+    std::optional<platform::Millis> lastChecked = std::nullopt;
+    std::optional<RatesStatus> status = std::nullopt;
+};
+
+// Whether a downloaded document replaces the one in use: its updatedAt is the same instant or
+// later. A text that is not an ISO 8601 date-time, on either side, keeps the document in use.
+bool adoptsRates(const RatesSnapshot &incoming, const RatesSnapshot *inUse);
+
+// The store action refreshRates over the record's rates fields. `getState` reads the current
+// record, `setState` applies one change of it. `http` and `clock` must outlive every request.
+class RatesRefresher {
+  public:
+    RatesRefresher(std::function<RatesFields()> getState,
+                   std::function<void(const RatesChange &)> setState, platform::Http &http,
+                   const platform::Clock &clock, std::string url = std::string(ratesFeedUrl()));
+
+    // Asks the feed unless a request is under way or, without `force`, the last one ended less
+    // than refreshInterval ago. Two changes: status loading, then the outcome.
+    void refreshRates(bool force = false) const;
+
+  private:
+    struct Context {
+        std::function<RatesFields()> getState;
+        std::function<void(const RatesChange &)> setState;
+        platform::Http *http;
+        const platform::Clock *clock;
+        std::string url;
+    };
+    std::shared_ptr<const Context> context_;
+};
+
+} // namespace zorpa::core
