@@ -1,0 +1,270 @@
+#include "state/app_store.hpp"
+
+#include "core/apply_key.hpp"
+#include "core/default_currencies.hpp"
+#include "core/expression.hpp"
+#include "core/format.hpp"
+#include "state/persistence.hpp"
+
+#include <algorithm>
+
+namespace zorpa::state {
+
+AppStore::Subscription &AppStore::Subscription::operator=(Subscription &&other) noexcept {
+    if (this != &other) {
+        reset();
+        listeners_ = std::move(other.listeners_);
+        id_ = other.id_;
+        other.id_ = 0;
+    }
+    return *this;
+}
+
+AppStore::Subscription::~Subscription() {
+    reset();
+}
+
+void AppStore::Subscription::reset() {
+    if (auto listeners = listeners_.lock()) {
+        auto it = std::find_if(listeners->begin(), listeners->end(),
+                               [this](const auto &entry) { return entry.first == id_; });
+        if (it != listeners->end())
+            it->second = nullptr; // removed after the current notification round
+    }
+    listeners_.reset();
+}
+
+AppState AppStore::initialState() {
+    const auto &snapshot = core::shippedSnapshot();
+    auto codes = core::defaultCurrencies(snapshot->rates().codes());
+    AppState state;
+    state.active = codes.front();
+    state.currencies = std::make_shared<const CodeList>(std::move(codes));
+    state.rates = snapshot;
+    state.adjustments = std::make_shared<const core::Adjustments>();
+    state.history = std::make_shared<const History>();
+    return state;
+}
+
+static core::RatesRefresher makeRefresher(const std::shared_ptr<AppStore *> &self,
+                                          const StoreServices &services) {
+    std::weak_ptr<AppStore *> weak = self;
+    auto read = [weak]() -> core::RatesFields {
+        auto store = weak.lock();
+        if (!store)
+            return {nullptr, 0, RatesStatus::loading}; // a gone store asks for nothing more
+        const AppState &s = (*store)->getState();
+        return {s.rates, s.lastChecked, s.status};
+    };
+    auto change = [weak](const core::RatesChange &change) {
+        if (auto store = weak.lock())
+            (*store)->setState([&](AppState &s) {
+                if (change.rates)
+                    s.rates = *change.rates;
+                if (change.lastChecked)
+                    s.lastChecked = *change.lastChecked;
+                if (change.status)
+                    s.status = *change.status;
+            });
+    };
+    return core::RatesRefresher(read, change, services.http, services.clock);
+}
+
+AppStore::AppStore(StoreServices services, AppState initial)
+    : services_(services), state_(std::move(initial)),
+      listeners_(std::make_shared<std::vector<std::pair<std::uint64_t, Listener>>>()),
+      self_(std::make_shared<AppStore *>(this)), refresher_(makeRefresher(self_, services_)) {}
+
+AppStore::~AppStore() = default;
+
+void AppStore::refreshRates(bool force) {
+    refresher_.refreshRates(force);
+}
+
+void AppStore::setState(const std::function<void(AppState &)> &update, bool persist) {
+    AppState previous = state_;
+    update(state_);
+    // Listeners added during the round wait for the next change; removed ones are skipped.
+    const std::size_t count = listeners_->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Listener listener = (*listeners_)[i].second;
+        if (listener)
+            listener(state_, previous);
+    }
+    std::erase_if(*listeners_, [](const auto &entry) { return !entry.second; });
+    if (persist)
+        write();
+}
+
+AppStore::Subscription AppStore::subscribe(Listener listener) {
+    listeners_->emplace_back(++lastListenerId_, std::move(listener));
+    return Subscription(listeners_, lastListenerId_);
+}
+
+void AppStore::write() {
+    if (services_.storage)
+        services_.storage->set(storageKey, storedText(state_));
+}
+
+static bool startsNewNumber(std::string_view key) {
+    return key == "." || (key.size() == 1 && key[0] >= '0' && key[0] <= '9');
+}
+
+void AppStore::press(std::string_view key) {
+    if (key == "=") {
+        if (state_.expr.empty())
+            return;
+        auto value = core::evaluateLenient(state_.expr);
+        if (!value)
+            return;
+        std::string text = core::formatCanonical(*value, state_.active);
+        setState([&](AppState &s) {
+            s.expr = std::move(text);
+            s.fresh = true;
+        });
+        return;
+    }
+    const bool fromEmpty = state_.fresh && startsNewNumber(key);
+    std::string next = core::applyKey(fromEmpty ? std::string_view{} : state_.expr, key);
+    setState([&](AppState &s) {
+        s.expr = std::move(next);
+        s.fresh = false;
+    });
+}
+
+std::optional<core::Decimal> AppStore::currentValue() const {
+    return core::evaluateLenient(state_.expr);
+}
+
+std::shared_ptr<const core::RateTable> AppStore::currentRates() const {
+    return core::currentRates(state_);
+}
+
+std::optional<core::Decimal> AppStore::amountIn(std::string_view code) const {
+    auto value = currentValue();
+    if (!value)
+        return std::nullopt;
+    if (code == state_.active)
+        return value;
+    return core::convert(*value, state_.active, code, *currentRates());
+}
+
+void AppStore::setActive(const std::string &code) {
+    if (code == state_.active)
+        return;
+    std::string expr;
+    if (auto value = currentValue()) {
+        auto converted = core::convert(*value, state_.active, code, *currentRates());
+        if (converted && !converted->isZero())
+            expr = core::formatCanonical(*converted, code);
+    }
+    setState([&](AppState &s) {
+        s.active = code;
+        s.expr = std::move(expr);
+        s.fresh = true;
+    });
+}
+
+void AppStore::addCurrency(const std::string &code) {
+    const CodeList &list = *state_.currencies;
+    if (std::find(list.begin(), list.end(), code) != list.end())
+        return;
+    auto next = std::make_shared<CodeList>(list);
+    next->push_back(code);
+    setState([&](AppState &s) { s.currencies = std::move(next); });
+}
+
+void AppStore::removeCurrency(const std::string &code) {
+    if (state_.currencies->size() <= 1)
+        return;
+    auto remaining = std::make_shared<CodeList>(*state_.currencies);
+    std::erase(*remaining, code);
+    if (remaining->empty())
+        return;
+    if (code == state_.active)
+        setActive(remaining->front());
+    setState([&](AppState &s) { s.currencies = std::move(remaining); });
+}
+
+void AppStore::setCurrencies(CodeList codes) {
+    auto next = std::make_shared<const CodeList>(std::move(codes));
+    setState([&](AppState &s) { s.currencies = std::move(next); });
+}
+
+void AppStore::setKeypadOpen(bool open) {
+    setState([&](AppState &s) { s.keypadOpen = open; });
+}
+
+void AppStore::setAdjustment(const std::string &code, std::optional<core::Adjustment> adjustment) {
+    auto next = core::withAdjustment(state_.adjustments, code, adjustment);
+    setState([&](AppState &s) { s.adjustments = std::move(next); });
+}
+
+void AppStore::recordHistory() {
+    if (!state_.keepHistory || state_.fresh)
+        return;
+    const std::string expr = trimTrailingOperators(state_.expr);
+    auto value = core::evaluateLenient(expr);
+    if (!value || value->isZero())
+        return;
+
+    HistoryEntry entry;
+    const auto rates = currentRates();
+    auto addValue = [&](const std::string &code) {
+        auto amount =
+            code == state_.active ? value : core::convert(*value, state_.active, code, *rates);
+        if (amount)
+            entry.values.emplace_back(code, core::formatCanonical(*amount, code));
+    };
+    const CodeList &list = *state_.currencies;
+    if (std::find(list.begin(), list.end(), state_.active) == list.end())
+        addValue(state_.active); // the entry always holds the currency it was typed in
+    for (const auto &code : list)
+        addValue(code);
+
+    entry.at = services_.clock.now();
+    entry.id = base36(entry.at);
+    entry.active = state_.active;
+    entry.expr = expr;
+    auto next = std::make_shared<const History>(mergeHistory(*state_.history, entry));
+    setState([&](AppState &s) { s.history = std::move(next); });
+}
+
+void AppStore::restoreHistory(const HistoryEntry &entry) {
+    std::shared_ptr<const CodeList> currencies = state_.currencies;
+    if (std::find(currencies->begin(), currencies->end(), entry.active) == currencies->end()) {
+        auto appended = std::make_shared<CodeList>(*currencies);
+        appended->push_back(entry.active);
+        currencies = std::move(appended);
+    }
+    setState([&](AppState &s) {
+        s.currencies = std::move(currencies);
+        s.active = entry.active;
+        s.expr = entry.expr;
+        s.fresh = true;
+    });
+}
+
+void AppStore::removeHistory(const std::string &id) {
+    auto next = std::make_shared<History>(*state_.history);
+    std::erase_if(*next, [&](const HistoryEntry &e) { return e.id == id; });
+    setState([&](AppState &s) { s.history = std::move(next); });
+}
+
+void AppStore::clearHistory() {
+    setState([](AppState &s) { s.history = std::make_shared<const History>(); });
+}
+
+void AppStore::setKeepHistory(bool keep) {
+    setState([&](AppState &s) {
+        s.keepHistory = keep;
+        if (!keep)
+            s.history = std::make_shared<const History>();
+    });
+}
+
+void AppStore::setHaptics(bool on) {
+    setState([&](AppState &s) { s.haptics = on; });
+}
+
+} // namespace zorpa::state

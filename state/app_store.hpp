@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/decimal.hpp"
+#include "shell/platform/http.hpp"
+#include "shell/platform/storage.hpp"
+#include "state/app_state.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorpa::state {
+
+// What the store needs from its host.
+struct StoreServices {
+    platform::Http &http;
+    const platform::Clock &clock;
+    platform::Storage *storage = nullptr; // where every change is written; none keeps it in memory
+};
+
+// The single holder of the program's state and every action that changes it. Everything runs on
+// the interface thread; listeners are told synchronously after each change.
+class AppStore {
+  public:
+    using Listener = std::function<void(const AppState &next, const AppState &previous)>;
+
+    // Unsubscribes when reset or destroyed.
+    class Subscription {
+      public:
+        Subscription() = default;
+        Subscription(Subscription &&) noexcept = default;
+        Subscription &operator=(Subscription &&) noexcept;
+        ~Subscription();
+        void reset();
+
+      private:
+        friend class AppStore;
+        Subscription(std::weak_ptr<std::vector<std::pair<std::uint64_t, Listener>>> listeners,
+                     std::uint64_t id)
+            : listeners_(std::move(listeners)), id_(id) {}
+        std::weak_ptr<std::vector<std::pair<std::uint64_t, Listener>>> listeners_;
+        std::uint64_t id_ = 0;
+    };
+
+    explicit AppStore(StoreServices services, AppState initial = initialState());
+    ~AppStore();
+    AppStore(const AppStore &) = delete;
+    AppStore &operator=(const AppStore &) = delete;
+
+    // The shipped snapshot and the four first currencies of the user's locale.
+    static AppState initialState();
+
+    const AppState &getState() const { return state_; }
+    // One change: `update` edits a copy of the record; fields it leaves alone stay the same
+    // objects. `persist` false skips the write to storage (the start-up restore only).
+    void setState(const std::function<void(AppState &)> &update, bool persist = true);
+    [[nodiscard]] Subscription subscribe(Listener listener);
+
+    // Actions.
+    void press(std::string_view key);
+    void setActive(const std::string &code);
+    void addCurrency(const std::string &code);
+    void removeCurrency(const std::string &code);
+    void setCurrencies(CodeList codes);
+    void refreshRates(bool force = false);
+    void setKeypadOpen(bool open);
+    void setAdjustment(const std::string &code, std::optional<core::Adjustment> adjustment);
+    void recordHistory();
+    void restoreHistory(const HistoryEntry &entry);
+    void removeHistory(const std::string &id);
+    void clearHistory();
+    void setKeepHistory(bool keep);
+    void setHaptics(bool on);
+
+    // Selectors.
+    std::optional<core::Decimal> currentValue() const;
+    std::shared_ptr<const core::RateTable> currentRates() const;
+    // `currentValue` in `code`: the value itself in the active currency, else converted with
+    // `currentRates`; none when there is no value or a rate is missing.
+    std::optional<core::Decimal> amountIn(std::string_view code) const;
+
+    // Reads the stored record and merges it in once at start, without writing it; persistence.hpp.
+    void restoreState();
+
+    const StoreServices &services() const { return services_; }
+
+  private:
+    void write();
+
+    StoreServices services_;
+    AppState state_;
+    std::shared_ptr<std::vector<std::pair<std::uint64_t, Listener>>> listeners_;
+    std::uint64_t lastListenerId_ = 0;
+    // Lets a request that ends after the store is gone find out instead of touching it.
+    std::shared_ptr<AppStore *> self_;
+    core::RatesRefresher refresher_;
+};
+
+} // namespace zorpa::state
