@@ -11,6 +11,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev                          # tests and benchmarks
     libicu-dev nlohmann-json3-dev libcurl4-openssl-dev                # engine adapters
     libsodium-dev libbrotli-dev                                       # desktop shell
+    libgtk-4-dev libwebkitgtk-6.0-dev xvfb xauth webkit2gtk-driver    # desktop window, its end-to-end tests
     libarchive-dev minisign openssl python3                           # updater, its tests, releases
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -1,0 +1,59 @@
+// Installed by the desktop shell into the interface's page before any of the page's scripts run.
+(() => {
+  'use strict';
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  if (location.origin !== __ZORPA_ORIGIN__ || !handlers || !handlers.zorpaBridge) return;
+
+  const bridge = handlers.zorpaBridge;
+  const storageChannel = handlers.zorpaStorage;
+  const items = new Map(Object.entries(__ZORPA_ITEMS__));
+
+  // Same calls as localStorage; reads are answered from the texts the host handed over, writes
+  // go to the host, which keeps them in a file.
+  const storage = Object.freeze({
+    getItem(key) {
+      key = String(key);
+      return items.has(key) ? items.get(key) : null;
+    },
+    setItem(key, value) {
+      key = String(key);
+      value = String(value);
+      items.set(key, value);
+      storageChannel.postMessage({ op: 'set', key, value });
+    },
+    removeItem(key) {
+      key = String(key);
+      if (items.delete(key)) storageChannel.postMessage({ op: 'remove', key });
+    },
+  });
+
+  // Calls a host command; the promise rejects with the host's message when the call is refused.
+  const invoke = (facility, command, args = {}) =>
+    bridge.postMessage({ facility: String(facility), command: String(command), args });
+
+  // A primary press on a drag region's own background moves the window, a double press toggles
+  // maximise; presses on anything inside the region reach the page as usual.
+  window.addEventListener(
+    'mousedown',
+    (event) => {
+      if (event.button !== 0 || !(event.target instanceof Element)) return;
+      if (!event.target.hasAttribute('data-drag-region')) return;
+      event.preventDefault();
+      invoke('window', event.detail === 2 ? 'toggleMaximize' : 'startDragging').catch(() => {});
+    },
+    true,
+  );
+
+  if (__ZORPA_TRACE__ && handlers.zorpaTrace) {
+    window.addEventListener('load', () =>
+      requestAnimationFrame(() => requestAnimationFrame(() => handlers.zorpaTrace.postMessage('paint'))),
+    );
+  }
+
+  Object.defineProperty(window, 'zorpaHost', {
+    value: Object.freeze({ invoke, storage }),
+    enumerable: false,
+    configurable: false,
+    writable: false,
+  });
+})();

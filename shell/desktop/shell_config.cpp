@@ -1,0 +1,72 @@
+#include "shell/desktop/shell_config.hpp"
+
+#include <vector>
+
+#include "shell/desktop/content_policy.hpp"
+
+namespace zorpa::desktop {
+namespace {
+
+constexpr std::string_view kScheme = "zorpa";
+constexpr std::string_view kHost = "app";
+
+bool isHttps(const std::string &url) {
+    std::optional<std::string> origin = webOrigin(url);
+    return origin && origin->rfind("https://", 0) == 0;
+}
+
+} // namespace
+
+Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
+                                                  AssetTable assets) {
+    using Failure = Result<ShellConfig, std::string>;
+    if (!isHttps(settings.ratesFeedUrl)) {
+        return Failure(std::string("the rates feed address is not an https address: ") +
+                       settings.ratesFeedUrl);
+    }
+    if (!isHttps(settings.updateEndpoint)) {
+        return Failure(std::string("the update endpoint is not an https address: ") +
+                       settings.updateEndpoint);
+    }
+    std::string origin = std::string(kScheme) + "://" + std::string(kHost);
+    std::string startUrl = origin + "/" + std::string(kStartPage);
+    if (!settings.devServerUrl.empty()) {
+        std::optional<std::string> devOrigin = webOrigin(settings.devServerUrl);
+        if (!devOrigin) {
+            return Failure(std::string("the development server address is not an http address: ") +
+                           settings.devServerUrl);
+        }
+        origin = *devOrigin;
+        startUrl = settings.devServerUrl;
+    } else if (assets.find(kStartPage) == nullptr) {
+        return Failure(std::string("the interface files hold no ") + std::string(kStartPage));
+    }
+
+    std::vector<std::string> digests;
+    for (const Asset &asset : assets.entries()) {
+        if (!asset.scriptDigest.empty()) {
+            digests.emplace_back(asset.scriptDigest);
+        }
+    }
+    // The rates feed is the only address the interface itself fetches; the updater runs here.
+    std::vector<std::string> connect{*webOrigin(settings.ratesFeedUrl)};
+
+    AppIdentity identity{"Zorpa",
+                         "0.2.0",
+                         "com.brenlow.zorpa",
+                         "Zorpa currency calculator",
+                         "zorpa",
+                         "https://brenlow.com"};
+    WindowSettings window{"main", "Zorpa", 420, 780, 360, 620, 18, 24};
+    return ShellConfig{std::move(identity),
+                       window,
+                       std::string(kScheme),
+                       origin,
+                       startUrl,
+                       contentPolicy(digests, connect),
+                       PermissionSet(window.label, origin, interfaceGrants()),
+                       UpdaterSettings{settings.updateEndpoint},
+                       assets};
+}
+
+} // namespace zorpa::desktop

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "core/result.hpp"
+#include "shell/desktop/asset_table.hpp"
+#include "shell/desktop/permission_set.hpp"
+
+namespace zorpa::desktop {
+
+// Who the program is, as the system and the interface see it.
+struct AppIdentity {
+    std::string productName;
+    std::string version;
+    std::string identifier;
+    std::string description;
+    std::string programName;
+    std::string authors;
+};
+
+// The one window and how it starts; sizes in logical pixels.
+struct WindowSettings {
+    std::string label;
+    std::string title;
+    int width = 0;
+    int height = 0;
+    int minWidth = 0;
+    int minHeight = 0;
+    // Where the macOS backend puts the traffic lights; other systems place their own controls.
+    int trafficLightX = 0;
+    int trafficLightY = 0;
+};
+
+struct UpdaterSettings {
+    std::string endpoint;
+};
+
+// Values fixed when the program is built.
+struct BuildSettings {
+    std::string ratesFeedUrl;
+    std::string updateEndpoint;
+    std::string devServerUrl; // empty: the interface is served from the executable
+};
+
+// Everything the shell is set up with.
+struct ShellConfig {
+    AppIdentity identity;
+    WindowSettings window;
+    std::string scheme;   // the custom scheme the interface is served under
+    std::string origin;   // the interface's own origin, to which the permission set is bound
+    std::string startUrl; // what the window loads
+    std::string contentPolicy;
+    PermissionSet permissions;
+    UpdaterSettings updater;
+    AssetTable assets;
+};
+
+// The settings this executable was built with.
+BuildSettings compiledBuildSettings();
+
+// Builds the configuration from the build's settings and the embedded files; fails when an
+// address is not of the kind it must be or the start page is missing.
+Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings, AssetTable assets);
+
+} // namespace zorpa::desktop

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/desktop/bridge_glue.hpp"
+
+namespace zorpa::desktop {
+namespace {
+
+TEST(BridgeScript, CarriesTheOriginTheItemsAndTheTraceSwitch) {
+    const std::string items = R"({"zorpa":"{\"state\":{},\"version\":1}","x":"__ZORPA_TRACE__"})";
+    std::string script = bridgeScript("zorpa://app", items, true);
+    EXPECT_NE(script.find("location.origin !== \"zorpa://app\""), std::string::npos);
+    EXPECT_NE(script.find("Object.entries(" + items + ")"), std::string::npos);
+    EXPECT_NE(script.find("if (true && handlers.zorpaTrace)"), std::string::npos);
+    // Text inside the items is never taken for a placeholder.
+    EXPECT_EQ(script.find("__ZORPA_ORIGIN__"), std::string::npos);
+    EXPECT_NE(script.find("\"x\":\"__ZORPA_TRACE__\""), std::string::npos);
+}
+
+TEST(BridgeScript, QuotesTheOriginAsAScriptString) {
+    std::string script = bridgeScript("zorpa://a\"pp", "{}", false);
+    EXPECT_NE(script.find("\"zorpa://a\\\"pp\""), std::string::npos);
+    EXPECT_NE(script.find("if (false && handlers.zorpaTrace)"), std::string::npos);
+}
+
+} // namespace
+} // namespace zorpa::desktop

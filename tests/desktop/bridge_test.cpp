@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/desktop/app_info_facility.hpp"
+#include "shell/desktop/bridge.hpp"
+#include "shell/desktop/opener_facility.hpp"
+#include "shell/desktop/updater_facility.hpp"
+
+namespace zorpa::desktop {
+namespace {
+
+// Records the calls that reach it and answers with their arguments.
+class RecordingFacility : public Facility {
+  public:
+    explicit RecordingFacility(std::string name) : name_(std::move(name)) {}
+    std::string_view name() const override { return name_; }
+    void call(std::string_view command, const nlohmann::json &args, Reply reply) override {
+        calls.push_back(std::string(command) + " " + args.dump());
+        reply(callValue(args));
+    }
+    std::vector<std::string> calls;
+
+  private:
+    std::string name_;
+};
+
+// A window shell that only records the addresses handed to the system.
+class OpenerShell : public WindowShell {
+  public:
+    void addFacility(std::shared_ptr<Facility>) override {}
+    void setStartupHook(std::function<void()>) override {}
+    void openExternally(const std::string &url) override { opened.push_back(url); }
+    void prepareForRestart() override {}
+    std::optional<std::string> build(const ShellConfig &) override { return std::nullopt; }
+    int run() override { return 0; }
+    std::vector<std::string> opened;
+};
+
+const CallSource kMain{"main", "zorpa://app"};
+
+struct Answer {
+    int count = 0;
+    std::optional<CallResult> result;
+};
+
+Answer call(const Bridge &bridge, const nlohmann::json &message, const CallSource &source = kMain) {
+    Answer answer;
+    bridge.handle(source, message, [&](CallResult result) {
+        ++answer.count;
+        answer.result.emplace(std::move(result));
+    });
+    return answer;
+}
+
+class BridgeTest : public ::testing::Test {
+  protected:
+    BridgeTest() : bridge(PermissionSet("main", "zorpa://app", interfaceGrants())) {
+        bridge.add(window);
+        bridge.add(std::make_shared<OpenerFacility>(shell));
+        bridge.add(std::make_shared<UpdaterFacility>());
+        bridge.add(std::make_shared<AppInfoFacility>(
+            AppIdentity{"Zorpa", "0.2.0", "com.brenlow.zorpa", "", "zorpa", ""}));
+    }
+    std::shared_ptr<RecordingFacility> window = std::make_shared<RecordingFacility>("window");
+    OpenerShell shell;
+    Bridge bridge;
+};
+
+TEST_F(BridgeTest, PassesAnAllowedCallToItsFacilityAndAnswersOnce) {
+    Answer answer = call(bridge, {{"facility", "window"}, {"command", "startDragging"}});
+    EXPECT_EQ(answer.count, 1);
+    ASSERT_TRUE(answer.result->ok());
+    EXPECT_EQ(window->calls, std::vector<std::string>{"startDragging {}"});
+}
+
+TEST_F(BridgeTest, RefusedCallsNeverReachAFacility) {
+    const std::vector<std::pair<nlohmann::json, std::string>> cases{
+        {{{"facility", "window"}, {"command", "setTitle"}, {"args", {{"title", "x"}}}},
+         "window.setTitle is not allowed"},
+        {{{"facility", "process"}, {"command", "exit"}}, "process.exit is not allowed"},
+        {{{"facility", "window"}, {"command", 7}}, "a host call names a facility and a command"},
+        {{{"command", "startDragging"}}, "a host call names a facility and a command"},
+        {nlohmann::json::array({"window", "startDragging"}),
+         "a host call names a facility and a command"},
+        {"window.startDragging", "a host call names a facility and a command"},
+        {{{"facility", "window"}, {"command", "startDragging"}, {"args", "x"}},
+         "the arguments of a host call are an object"},
+    };
+    for (const auto &[message, error] : cases) {
+        SCOPED_TRACE(message.dump());
+        Answer answer = call(bridge, message);
+        EXPECT_EQ(answer.count, 1);
+        ASSERT_FALSE(answer.result->ok());
+        EXPECT_EQ(answer.result->error(), error);
+    }
+    EXPECT_TRUE(window->calls.empty());
+}
+
+TEST_F(BridgeTest, RefusesCallsFromAnotherOriginOrWindow) {
+    for (const CallSource &source :
+         {CallSource{"main", "https://evil.example"}, CallSource{"other", "zorpa://app"}}) {
+        SCOPED_TRACE(source.windowLabel + " " + source.origin);
+        Answer answer =
+            call(bridge, {{"facility", "window"}, {"command", "toggleMaximize"}}, source);
+        ASSERT_FALSE(answer.result->ok());
+    }
+    EXPECT_TRUE(window->calls.empty());
+}
+
+TEST_F(BridgeTest, OpensOnlyAddressesInTheOpenersScope) {
+    const std::vector<std::pair<std::string, bool>> urls{
+        {"https://brenlow.com", true},  {"tel:+41441234567", true},   {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false}, {"data:text/plain,x", false},
+    };
+    for (const auto &[url, opens] : urls) {
+        SCOPED_TRACE(url);
+        Answer answer = call(
+            bridge, {{"facility", "opener"}, {"command", "openUrl"}, {"args", {{"url", url}}}});
+        EXPECT_EQ(answer.result->ok(), opens);
+    }
+    EXPECT_EQ(shell.opened, (std::vector<std::string>{"https://brenlow.com", "tel:+41441234567"}));
+}
+
+TEST_F(BridgeTest, UpdaterCommandsAnswerThatUpdatesAreUnavailable) {
+    for (const char *command : {"check", "download", "install", "downloadAndInstall"}) {
+        SCOPED_TRACE(command);
+        Answer answer = call(bridge, {{"facility", "updater"}, {"command", command}});
+        ASSERT_FALSE(answer.result->ok());
+        EXPECT_EQ(answer.result->error(),
+                  "updater." + std::string(command) + " is unavailable in this build");
+    }
+}
+
+TEST_F(BridgeTest, AnAllowedFacilityThatIsNotRegisteredIsReportedMissing) {
+    Bridge empty(PermissionSet("main", "zorpa://app", interfaceGrants()));
+    Answer answer = call(empty, {{"facility", "process"}, {"command", "restart"}});
+    ASSERT_FALSE(answer.result->ok());
+    EXPECT_EQ(answer.result->error(), "process is not available");
+}
+
+TEST_F(BridgeTest, AnswersApplicationInformation) {
+    Answer version = call(bridge, {{"facility", "app"}, {"command", "version"}});
+    ASSERT_TRUE(version.result->ok());
+    EXPECT_EQ(version.result->value(), "0.2.0");
+    Answer id = call(bridge, {{"facility", "app"}, {"command", "identifier"}, {"args", nullptr}});
+    ASSERT_TRUE(id.result->ok());
+    EXPECT_EQ(id.result->value(), "com.brenlow.zorpa");
+}
+
+} // namespace
+} // namespace zorpa::desktop

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/desktop/permission_set.hpp"
+#include "shell/desktop/url_scope.hpp"
+
+namespace zorpa::desktop {
+namespace {
+
+const PermissionSet kSet("main", "zorpa://app", interfaceGrants());
+const CallSource kMain{"main", "zorpa://app"};
+
+struct Call {
+    std::string facility;
+    std::string command;
+    nlohmann::json args;
+};
+
+TEST(PermissionSet, AllowsTheCommandsTheInterfaceUses) {
+    const std::vector<Call> allowed{
+        {"window", "startDragging", {}},
+        {"window", "toggleMaximize", {}},
+        {"opener", "openUrl", {{"url", "https://brenlow.com/contact"}}},
+        {"opener", "openUrl", {{"url", "mailto:help@brenlow.com"}}},
+        {"process", "restart", {}},
+        {"updater", "check", {}},
+        {"updater", "download", {{"rid", 1}}},
+        {"updater", "install", {{"rid", 1}, {"bytes", 2}}},
+        {"updater", "downloadAndInstall", {}},
+        {"app", "version", {}},
+    };
+    for (const Call &call : allowed) {
+        SCOPED_TRACE(call.facility + "." + call.command);
+        EXPECT_EQ(kSet.refusal(kMain, call.facility, call.command, call.args), std::nullopt);
+    }
+}
+
+TEST(PermissionSet, RefusesEveryCommandOutsideTheGrants) {
+    const std::vector<Call> refused{
+        {"process", "exit", {}},
+        {"process", "Restart", {}},
+        {"window", "setTitle", {{"title", "x"}}},
+        {"window", "close", {}},
+        {"fs", "readFile", {{"path", "/etc/passwd"}}},
+        {"shell", "execute", {{"program", "sh"}}},
+        {"opener", "revealItemInDir", {{"path", "/"}}},
+        {"", "", {}},
+        {"updater.check", "", {}},
+    };
+    for (const Call &call : refused) {
+        SCOPED_TRACE(call.facility + "." + call.command);
+        auto reason = kSet.refusal(kMain, call.facility, call.command, call.args);
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_EQ(*reason, call.facility + "." + call.command + " is not allowed");
+    }
+}
+
+TEST(PermissionSet, HoldsOnlyForTheMainWindowAndTheInterfacesOrigin) {
+    const std::vector<CallSource> strangers{
+        {"settings", "zorpa://app"},      {"", "zorpa://app"},
+        {"main", "https://evil.example"}, {"main", "null"},
+        {"main", "zorpa://other"},        {"main", "file://"},
+        {"main", "zorpa://app.evil"},     {"main", "http://localhost:5173"},
+    };
+    for (const CallSource &source : strangers) {
+        SCOPED_TRACE(source.windowLabel + " " + source.origin);
+        EXPECT_TRUE(kSet.refusal(source, "window", "startDragging", {}).has_value());
+    }
+}
+
+TEST(PermissionSet, LimitsTheOpenerToItsUrlScope) {
+    const std::vector<nlohmann::json> refused{
+        {{"url", "file:///etc/passwd"}},
+        {{"url", "javascript:alert(1)"}},
+        {{"url", "data:text/html,<script>alert(1)</script>"}},
+        {{"url", "zorpa://app/index.html"}},
+        {{"url", "ftp://example.com"}},
+        {{"url", ""}},
+        {{"url", 42}},
+        {{"href", "https://example.com"}},
+        nlohmann::json::object(),
+    };
+    for (const nlohmann::json &args : refused) {
+        SCOPED_TRACE(args.dump());
+        auto reason = kSet.refusal(kMain, "opener", "openUrl", args);
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_EQ(*reason, "opener.openUrl is not allowed for this address");
+    }
+}
+
+TEST(UrlScope, TakesHttpHttpsMailtoAndTelOnly) {
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"https://brenlow.com", true},
+        {"http://example.com/path?q=1#x", true},
+        {"HTTPS://Example.com", true},
+        {"mailto:help@brenlow.com", true},
+        {"mailto:help@brenlow.com?subject=Zorpa%20help", true},
+        {"tel:+41441234567", true},
+        {"file:///etc/passwd", false},
+        {"FILE:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"JavaScript:alert(1)", false},
+        {"data:text/html;base64,PHNjcmlwdD4=", false},
+        {"vbscript:x", false},
+        {"zorpa://app/", false},
+        {"about:blank", false},
+        {"blob:https://example.com/1", false},
+        {"ssh://host", false},
+        {"https:example.com", false},
+        {"https://", false},
+        {"https://user:pass@example.com", false},
+        {" https://example.com", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n", false},
+        {"mailto:", false},
+        {"tel:", false},
+        {"example.com", false},
+        {"", false},
+    };
+    for (const auto &[url, open] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(isOpenableUrl(url), open);
+    }
+}
+
+} // namespace
+} // namespace zorpa::desktop
