@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zorpa::cli {
@@ -25,7 +26,9 @@ struct ParsedArgs {
     std::vector<std::string> operands;
     std::string unknown;                       // the first unknown option, if any
     std::map<std::string, std::string> values; // options with a value, by name
-    std::string missingValue;                  // the first such option given without one
+    // Every option with a value in the order given, repeats included ("--fee A=1 --fee B=2").
+    std::vector<std::pair<std::string, std::string>> valueList;
+    std::string missingValue; // the first such option given without one
 };
 ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags);
 // Options named in `valued` take the next argument, or the text after "=" ("--locale=de-DE"), as

@@ -11,6 +11,8 @@ int runFlag(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runOffered(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runDefaults(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runAgo(const std::vector<std::string> &, std::ostream &, std::ostream &);
+int runConvert(const std::vector<std::string> &, std::ostream &, std::ostream &);
+int runRates(const std::vector<std::string> &, std::ostream &, std::ostream &);
 
 // One line per command; each lives in its own cmd_*.cpp.
 const std::vector<Command> &commands() {
@@ -25,6 +27,13 @@ const std::vector<Command> &commands() {
         {"offered", "offered [--] CODE", "print yes or no: is a currency offered", runOffered},
         {"defaults", "defaults [--locale TAG]", "print a new user's first currencies", runDefaults},
         {"ago", "ago [--now ISO-TIME] [--] ISO-TIME", "print the English age of a time", runAgo},
+        {"calc",
+         "calc [--in CODE] [--to CODE,CODE,...] [--locale TAG] [--rates FILE] "
+         "[--fee CODE=PERCENT]... [--rate CODE=PER:VALUE[:flipped]]... [--] EXPR",
+         "convert a sum into several currencies", runConvert},
+        {"rates",
+         "rates fetch [--cacert FILE] [--timeout SECONDS] [--] [URL] | rates check [--] FILE",
+         "download and check the rates feed, or check a rates file", runRates},
     };
     return all;
 }

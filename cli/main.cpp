@@ -24,8 +24,10 @@ ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::s
             parsed.flags.insert(arg);
         } else if (valued.count(name) && name != arg) {
             parsed.values[name] = arg.substr(name.size() + 1);
+            parsed.valueList.emplace_back(name, parsed.values[name]);
         } else if (valued.count(arg) && i + 1 < args.size()) {
             parsed.values[arg] = args[++i];
+            parsed.valueList.emplace_back(arg, parsed.values[arg]);
         } else if (valued.count(arg)) {
             parsed.missingValue = arg;
         } else if (parsed.unknown.empty()) {
