@@ -10,46 +10,47 @@ namespace zorpa::platform {
 
 namespace {
 
+// clang-format off
 // Bit n of the answer is the flag in HostFlags' order.
 EM_JS(int, zorpa_host_flags, (), {
     const w = globalThis;
     const nav = w.navigator || {};
-    const desktop = !!(w.zorpaHost &&typeof w.zorpaHost.invoke == = 'function');
+    const desktop = !!(w.zorpaHost && typeof w.zorpaHost.invoke === 'function');
     const handlers = w.webkit && w.webkit.messageHandlers;
     const platform = w.androidBridge ? 'android' : handlers && handlers.bridge ? 'ios' : 'web';
-    const native = platform != = 'web';
+    const native = platform !== 'web';
     const coarse = !!(w.matchMedia && w.matchMedia('(pointer: coarse)').matches);
     const flags = [
         desktop,
         native,
         desktop || native,
-        platform == = 'ios',
-        platform == = 'android',
+        platform === 'ios',
+        platform === 'android',
         String(nav.userAgent || "").includes('Mac') && !native,
-        native || (typeof nav.vibrate == = 'function' && coarse),
-        native || (!desktop &&typeof nav.share == = 'function'),
+        native || (typeof nav.vibrate === 'function' && coarse),
+        native || (!desktop && typeof nav.share === 'function'),
     ];
-    return flags.reduce((bits, on, i) = > bits | (on ? 1 << i : 0), 0);
+    return flags.reduce((bits, on, i) => bits | (on ? 1 << i : 0), 0);
 });
 
 // Completions come back through zorpa_host_done with the request's id.
 EM_JS(void, zorpa_host_copy, (int request, const char *text), {
     const value = UTF8ToString(text);
-    const done = (ok) = > _zorpa_host_done(request, ok ? 1 : 0);
+    const done = (ok) => _zorpa_host_done(request, ok ? 1 : 0);
     try {
-        globalThis.navigator.clipboard.writeText(value).then(() = > done(true), () = > done(false));
+        globalThis.navigator.clipboard.writeText(value).then(() => done(true), () => done(false));
     } catch (e) {
-        setTimeout(() = > done(false), 0);
+        setTimeout(() => done(false), 0);
     }
 });
 
 EM_JS(void, zorpa_host_share, (int request, const char *text), {
     const value = UTF8ToString(text);
-    const done = (ok) = > _zorpa_host_done(request, ok ? 1 : 0);
+    const done = (ok) => _zorpa_host_done(request, ok ? 1 : 0);
     try {
-        globalThis.navigator.share({text : value}).then(() = > done(true), () = > done(false));
+        globalThis.navigator.share({text: value}).then(() => done(true), () => done(false));
     } catch (e) {
-        setTimeout(() = > done(false), 0);
+        setTimeout(() => done(false), 0);
     }
 });
 
@@ -57,8 +58,8 @@ EM_JS(void, zorpa_host_open, (const char *url), {
     const address = UTF8ToString(url);
     try {
         const host = globalThis.zorpaHost;
-        if (host &&typeof host.invoke == = 'function')
-            host.invoke('opener', 'openUrl', {url : address}).catch(() = > {});
+        if (host && typeof host.invoke === 'function')
+            host.invoke('opener', 'openUrl', {url: address}).catch(() => {});
         else
             globalThis.open(address, '_blank', 'noopener,noreferrer');
     } catch (e) {
@@ -68,11 +69,12 @@ EM_JS(void, zorpa_host_open, (const char *url), {
 EM_JS(void, zorpa_host_vibrate, (int success), {
     try {
         const nav = globalThis.navigator;
-        if (typeof nav.vibrate == = 'function')
-            nav.vibrate(success ? [ 12, 60, 12 ] : 8);
+        if (typeof nav.vibrate === 'function')
+            nav.vibrate(success ? [12, 60, 12] : 8);
     } catch (e) {
     }
 });
+// clang-format on
 
 std::map<int, std::function<void(bool)>> &pending() {
     static std::map<int, std::function<void(bool)>> requests;

@@ -9,13 +9,14 @@ namespace zorpa::platform {
 
 namespace {
 
+// clang-format off
 // Every access can throw (storage disabled, quota exceeded); a throw becomes "nothing" or false.
 EM_JS(char *, zorpa_storage_get, (const char *key), {
     try {
         const host = globalThis.zorpaHost;
         const store = host && host.storage ? host.storage : globalThis.localStorage;
         const text = store.getItem(UTF8ToString(key));
-        if (text == = null || text == = undefined)
+        if (text === null || text === undefined)
             return 0;
         const size = lengthBytesUTF8(text) + 1;
         const out = _malloc(size);
@@ -36,6 +37,7 @@ EM_JS(int, zorpa_storage_set, (const char *key, const char *value, int length), 
         return 0;
     }
 });
+// clang-format on
 
 class BrowserStorage : public Storage {
   public:

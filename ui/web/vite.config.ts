@@ -28,10 +28,7 @@ export default defineConfig({
   publicDir: resolve(here, 'public'),
   plugins: [preact(), tailwindcss(), flags()],
   resolve: {
-    alias: {
-      'zorpa-engine': resolve(engineDir, 'zorpa_web.js'),
-      'zorpa-engine-wasm': resolve(engineDir, 'zorpa_web.wasm'),
-    },
+    alias: { '@engine': engineDir },
   },
   build: {
     outDir: resolve(repo, 'dist'),

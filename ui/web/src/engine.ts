@@ -1,5 +1,5 @@
-import createModule from 'zorpa-engine';
-import wasmUrl from 'zorpa-engine-wasm?url';
+import createModule from '@engine/zorpa_web.js';
+import wasmUrl from '@engine/zorpa_web.wasm?url';
 import type { HeaderButtonId, MainScreenModel, PressEvent, ScreenTexts } from './types';
 
 // The engine's browser build as embind exposes it. Every decision and text is made there.

@@ -1,0 +1,235 @@
+// The engine's entry points for the view. Everything the view calls is a plain function here;
+// the view's one listener is a JavaScript function the engine calls after every change.
+#include "core/format.hpp"
+#include "core/locale_services.hpp"
+#include "shell/platform/browser_adapters.hpp"
+#include "shell/platform/http.hpp"
+#include "shell/platform/locale.hpp"
+#include "state/app_store.hpp"
+#include "ui/main_screen.hpp"
+#include "ui/main_screen_json.hpp"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <memory>
+#include <string>
+
+namespace zorpa::ui {
+
+namespace {
+
+struct WebApp {
+    std::shared_ptr<const platform::Locale> locale;
+    std::unique_ptr<platform::Scheduler> scheduler;
+    std::unique_ptr<platform::Storage> storage;
+    std::unique_ptr<platform::Http> http;
+    std::unique_ptr<platform::Host> host;
+    std::unique_ptr<state::AppStore> store;
+    std::unique_ptr<MainScreen> screen;
+    emscripten::val listener = emscripten::val::undefined();
+    std::string decimalSeparator;
+};
+
+WebApp &app() {
+    static WebApp instance;
+    return instance;
+}
+
+MainScreen *screen() {
+    return app().screen.get();
+}
+
+void start() {
+    WebApp &a = app();
+    if (a.store)
+        return;
+    a.locale = platform::makeHostLocale();
+    core::installLocale(a.locale);
+    a.decimalSeparator = core::localeSeparators().decimal;
+    a.scheduler = platform::makeBrowserScheduler();
+    a.storage = platform::makeBrowserStorage();
+    a.http = platform::makeFetchHttp();
+    a.host = platform::makeBrowserHost();
+    a.store = std::make_unique<state::AppStore>(
+        state::StoreServices{*a.http, *a.scheduler, a.storage.get()});
+    a.store->restoreState();
+    a.screen = std::make_unique<MainScreen>(*a.store, *a.scheduler, *a.host, [] {
+        if (!app().listener.isUndefined())
+            app().listener();
+    });
+}
+
+void setListener(emscripten::val listener) {
+    app().listener = std::move(listener);
+}
+
+void firstDraw() {
+    if (auto *s = screen())
+        s->firstDraw();
+}
+
+std::string model() {
+    return screen() ? modelJson(screen()->model()) : "null";
+}
+
+std::string texts() {
+    return screenTextsJson(app().decimalSeparator);
+}
+
+void visibility(bool visible) {
+    if (auto *s = screen())
+        s->visibilityChanged(visible);
+}
+
+bool keyDown(std::string key, bool alt, bool control, bool command, bool inTextField,
+             bool textSelected) {
+    auto *s = screen();
+    return s && s->keyDown({std::move(key), alt, control, command, inTextField, textSelected});
+}
+
+void keypadClick(std::string key) {
+    if (auto *s = screen())
+        s->keypadClick(key);
+}
+
+// Press-and-hold controls: "back" on the keypad, "row:CODE" in the list.
+void press(std::string control, std::string event) {
+    auto *s = screen();
+    if (!s)
+        return;
+    LongPress *gesture = nullptr;
+    if (control == "back")
+        gesture = &s->backPress();
+    else if (control.rfind("row:", 0) == 0)
+        gesture = &s->rowPress(control.substr(4));
+    if (!gesture)
+        return;
+    if (event == "down")
+        gesture->pointerDown();
+    else if (event == "up")
+        gesture->pointerUp();
+    else if (event == "leave")
+        gesture->pointerLeave();
+    else if (event == "cancel")
+        gesture->pointerCancel();
+    else if (event == "menu")
+        gesture->contextMenu();
+}
+
+SwipeToggle *swipeControl(const std::string &control) {
+    auto *s = screen();
+    if (!s)
+        return nullptr;
+    if (control == "hide")
+        return &s->hideHandle();
+    if (control == "show")
+        return &s->showBar();
+    return nullptr;
+}
+
+void swipe(std::string control, std::string event, double y) {
+    SwipeToggle *toggle = swipeControl(control);
+    if (!toggle)
+        return;
+    if (event == "down")
+        toggle->pointerDown(y);
+    else if (event == "up")
+        toggle->pointerUp(y);
+    else if (event == "cancel")
+        toggle->pointerCancel();
+}
+
+void swipeClick(std::string control, bool fromPointer) {
+    if (SwipeToggle *toggle = swipeControl(control))
+        toggle->click(fromPointer);
+}
+
+void rowClick(std::string code) {
+    if (auto *s = screen())
+        s->rowClick(code);
+}
+
+void removeRow(std::string code) {
+    if (auto *s = screen())
+        s->removeRow(code);
+}
+
+void reorder(std::string dragged, std::string target) {
+    if (auto *s = screen())
+        s->reorder(dragged, target);
+}
+
+void header(std::string id) {
+    auto *s = screen();
+    if (!s)
+        return;
+    if (id == "history")
+        s->openSheet({SheetKind::history, {}});
+    else if (id == "share")
+        s->shareSummary();
+    else if (id == "edit")
+        s->toggleEditing();
+    else if (id == "add")
+        s->openSheet({SheetKind::add, {}});
+    else if (id == "settings")
+        s->openSheet({SheetKind::settings, {}});
+}
+
+void openPicker() {
+    if (auto *s = screen())
+        s->openSheet({SheetKind::add, {}});
+}
+
+void closeSheet() {
+    if (auto *s = screen())
+        s->closeSheet();
+}
+
+void refreshRates() {
+    if (auto *s = screen())
+        s->refreshRates();
+}
+
+void openRatesSource() {
+    if (auto *s = screen())
+        s->openRatesSource();
+}
+
+void installUpdate() {
+    if (auto *s = screen())
+        s->installUpdate();
+}
+
+void setKeypadOpen(bool open) {
+    if (app().store)
+        app().store->setKeypadOpen(open);
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(zorpa_web) {
+    emscripten::function("start", &start);
+    emscripten::function("setListener", &setListener);
+    emscripten::function("firstDraw", &firstDraw);
+    emscripten::function("model", &model);
+    emscripten::function("texts", &texts);
+    emscripten::function("visibility", &visibility);
+    emscripten::function("keyDown", &keyDown);
+    emscripten::function("keypadClick", &keypadClick);
+    emscripten::function("press", &press);
+    emscripten::function("swipe", &swipe);
+    emscripten::function("swipeClick", &swipeClick);
+    emscripten::function("rowClick", &rowClick);
+    emscripten::function("removeRow", &removeRow);
+    emscripten::function("reorder", &reorder);
+    emscripten::function("header", &header);
+    emscripten::function("openPicker", &openPicker);
+    emscripten::function("closeSheet", &closeSheet);
+    emscripten::function("refreshRates", &refreshRates);
+    emscripten::function("openRatesSource", &openRatesSource);
+    emscripten::function("installUpdate", &installUpdate);
+    emscripten::function("setKeypadOpen", &setKeypadOpen);
+}
+
+} // namespace zorpa::ui

@@ -1,0 +1,384 @@
+#include "ui/main_screen.hpp"
+
+#include "core/adjustment.hpp"
+#include "core/currency_catalogue.hpp"
+#include "core/expression.hpp"
+#include "core/format.hpp"
+#include "core/rates_refresh.hpp"
+#include "ui/amount_text_size.hpp"
+#include "ui/product_links.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace zorpa::ui {
+
+namespace {
+
+const std::string noAmount = "\u2014";
+
+std::optional<core::Adjustment> adjustmentOf(const state::AppState &s, std::string_view code) {
+    if (!s.adjustments)
+        return std::nullopt;
+    auto it = s.adjustments->find(code);
+    if (it == s.adjustments->end())
+        return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
+state::CodeList reorderedCurrencies(const state::CodeList &codes, std::string_view dragged,
+                                    std::string_view target) {
+    auto from = std::find(codes.begin(), codes.end(), dragged);
+    auto to = std::find(codes.begin(), codes.end(), target);
+    if (from == codes.end() || to == codes.end() || from == to)
+        return codes;
+    const auto fromIndex = static_cast<std::size_t>(from - codes.begin());
+    const auto toIndex = static_cast<std::size_t>(to - codes.begin());
+    state::CodeList result = codes;
+    std::string moved = std::move(result[fromIndex]);
+    result.erase(result.begin() + static_cast<std::ptrdiff_t>(fromIndex));
+    result.insert(result.begin() + static_cast<std::ptrdiff_t>(toIndex), std::move(moved));
+    return result;
+}
+
+MainScreen::MainScreen(state::AppStore &store, platform::Scheduler &scheduler, platform::Host &host,
+                       std::function<void()> onChange)
+    : store_(store), scheduler_(scheduler), host_(host), onChange_(std::move(onChange)),
+      toast_(scheduler, [this] { changed(); }), clock_(scheduler.now()),
+      backPress_(scheduler, [this] { handleKey("clear", true); }),
+      hideHandle_(SwipeToggle::Direction::down, [this] { store_.setKeypadOpen(false); }),
+      showBar_(SwipeToggle::Direction::up, [this] { store_.setKeypadOpen(true); }) {
+    subscription_ =
+        store_.subscribe([this](const state::AppState &next, const state::AppState &previous) {
+            storeChanged(next, previous);
+        });
+}
+
+MainScreen::~MainScreen() {
+    *alive_ = false;
+    subscription_.reset();
+    cancel(idleTimer_);
+    cancel(clockTimer_);
+    cancel(refreshTimer_);
+}
+
+void MainScreen::firstDraw() {
+    if (drawn_)
+        return;
+    drawn_ = true;
+    clockTimer_ = scheduler_.setInterval(clockPeriod, [this] {
+        clock_ = scheduler_.now();
+        changed();
+    });
+    refreshTimer_ =
+        scheduler_.setInterval(core::refreshInterval, [this] { store_.refreshRates(); });
+    restartIdleWait();
+    store_.refreshRates();
+}
+
+void MainScreen::visibilityChanged(bool visible) {
+    if (visible)
+        store_.refreshRates();
+    else
+        store_.recordHistory();
+}
+
+void MainScreen::storeChanged(const state::AppState &next, const state::AppState &previous) {
+    if (drawn_ && (next.expr != previous.expr || next.active != previous.active))
+        restartIdleWait();
+    changed();
+}
+
+void MainScreen::restartIdleWait() {
+    cancel(idleTimer_);
+    idleTimer_ = scheduler_.setTimeout(idleRecordDelay, [this] {
+        idleTimer_.reset();
+        store_.recordHistory();
+    });
+}
+
+void MainScreen::cancel(std::optional<platform::Scheduler::TimerId> &timer) {
+    if (timer) {
+        scheduler_.cancel(*timer);
+        timer.reset();
+    }
+}
+
+std::optional<core::Decimal> MainScreen::amountIn(const std::string &code) const {
+    const auto value = store_.currentValue();
+    if (!value)
+        return std::nullopt;
+    const state::AppState &s = store_.getState();
+    if (code == s.active)
+        return value;
+    const auto rates = store_.currentRates();
+    if (!rates)
+        return std::nullopt;
+    return core::convert(*value, s.active, code, *rates);
+}
+
+const std::string &MainScreen::nameOf(const std::string &code) const {
+    auto it = names_.find(code);
+    if (it == names_.end())
+        it = names_.emplace(code, core::currencyName(code)).first;
+    return it->second;
+}
+
+MainScreenModel MainScreen::model() const {
+    const state::AppState &s = store_.getState();
+    const platform::HostFlags &flags = host_.flags();
+    MainScreenModel m;
+    m.wideHeaderInset = flags.inDesktopShell && flags.onMacWebView;
+    m.editing = editing_;
+    m.keypadOpen = s.keypadOpen;
+    m.openSheet = sheet_;
+    m.toast = toast_.text();
+
+    const auto value = store_.currentValue();
+    m.header.push_back({"history", "History", "rotate-ccw-clock"});
+    if (flags.shareAvailable)
+        m.header.push_back(
+            {"share", "Share", flags.onIos ? "share" : "share-2", !value || value->isZero()});
+    m.header.push_back({"edit", editing_ ? "Done editing" : "Edit list",
+                        editing_ ? "check" : "pencil", false, editing_});
+    m.header.push_back({"add", "Add currency", "plus"});
+    m.header.push_back({"settings", "Settings", "settings"});
+
+    if (editing_)
+        m.hint = "Drag to reorder. Tap a currency to use your own rate or add a fee.";
+
+    const auto rates = store_.currentRates();
+    const std::string expression = core::isCompound(s.expr) ? core::formatExpression(s.expr) : "";
+    const state::CodeList empty;
+    const state::CodeList &codes = s.currencies ? *s.currencies : empty;
+    m.rows.reserve(codes.size());
+    for (const std::string &code : codes) {
+        CurrencyRowModel row;
+        row.code = code;
+        row.flag = core::flagCode(code);
+        row.active = code == s.active;
+        row.canRemove = codes.size() > 1;
+        std::optional<core::Decimal> amount;
+        if (value) {
+            if (row.active)
+                amount = value;
+            else if (rates)
+                amount = core::convert(*value, s.active, code, *rates);
+        }
+        row.amount = amount ? core::formatAmount(*amount, code) : noAmount;
+        row.amountSize = amountTextSize(row.amount);
+        if (row.active)
+            row.expression = expression;
+        row.badge = core::adjustmentBadge(adjustmentOf(s, code));
+        row.subtitle = row.badge && !editing_ ? *row.badge : nameOf(code);
+        row.rateText = row.badge ? *row.badge : "Market rate";
+        row.rateLabel = code + " rate: " + (row.badge ? *row.badge : "market rate");
+        row.removeLabel = "Remove " + code;
+        row.reorderLabel = "Reorder " + code;
+        m.rows.push_back(std::move(row));
+    }
+
+    if (pendingUpdate_)
+        m.updateBanner = "Version " + pendingUpdate_->version + " is ready \u00b7 Restart";
+
+    m.status.offline = s.status == state::RatesStatus::error;
+    m.status.loading = s.status == state::RatesStatus::loading;
+    if (s.rates) {
+        m.status.text =
+            std::string(m.status.offline ? "Offline \u00b7 rates from " : "Rates updated ") +
+            core::relativeTime(s.rates->updatedAt(), clock_).value_or("") + " \u00b7 ";
+        m.status.source = s.rates->source();
+    }
+    return m;
+}
+
+void MainScreen::handleKey(std::string_view key, bool fromKeypad) {
+    const state::AppState &s = store_.getState();
+    if (fromKeypad && s.haptics)
+        host_.hapticFeedback(platform::HapticKind::tap);
+    const bool compoundEquals = key == "=" && core::isCompound(s.expr);
+    if (compoundEquals)
+        store_.recordHistory();
+    store_.press(key);
+    host_.countUseDay();
+    if (compoundEquals)
+        host_.maybeAskForReview();
+}
+
+void MainScreen::copyAmount(const std::string &code,
+                            std::function<void(std::optional<std::string>)> done) {
+    const auto amount = amountIn(code);
+    if (!amount) {
+        done(std::nullopt);
+        return;
+    }
+    std::string toast = "Copied " + core::formatAmount(*amount, code) + " " + code;
+    host_.copyText(
+        core::formatCanonical(*amount, code),
+        [this, alive = alive_, toast = std::move(toast), done = std::move(done)](bool written) {
+            if (!*alive)
+                return;
+            if (!written) {
+                done("Could not copy");
+                return;
+            }
+            if (store_.getState().haptics)
+                host_.hapticFeedback(platform::HapticKind::success);
+            store_.recordHistory();
+            host_.maybeAskForReview();
+            done(toast);
+        });
+}
+
+std::optional<std::string> MainScreen::summaryText() const {
+    const auto value = store_.currentValue();
+    if (!value || value->isZero())
+        return std::nullopt;
+    const state::AppState &s = store_.getState();
+    const auto line = [&](const std::string &code) -> std::optional<std::string> {
+        const auto amount = amountIn(code);
+        if (!amount)
+            return std::nullopt;
+        return core::formatAmount(*amount, code) + " " + code;
+    };
+    std::string text = line(s.active).value_or("");
+    if (core::isCompound(s.expr))
+        text = core::formatExpression(s.expr) + " = " + text;
+    if (s.currencies)
+        for (const std::string &code : *s.currencies)
+            if (code != s.active)
+                if (auto l = line(code))
+                    text += "\n" + *l;
+    text += "\n\nConverted with Zorpa: ";
+    text += productPageUrl;
+    return text;
+}
+
+void MainScreen::shareSummary() {
+    const auto value = store_.currentValue();
+    if (!value || value->isZero())
+        return;
+    store_.recordHistory();
+    const auto text = summaryText();
+    if (!text)
+        return;
+    host_.shareText(*text, [this, alive = alive_](bool shared) {
+        if (*alive && shared)
+            host_.maybeAskForReview();
+    });
+}
+
+bool MainScreen::keyDown(const KeyEvent &event) {
+    const KeyDecision decision = decideKey(event, sheet_.kind != SheetKind::none);
+    switch (decision.action) {
+    case KeyAction::ignore:
+        return false;
+    case KeyAction::copyActive:
+        copyRow(store_.getState().active);
+        return true;
+    case KeyAction::previous:
+    case KeyAction::next: {
+        // The list and the active code of this moment, not of the last drawing.
+        const state::AppState &s = store_.getState();
+        if (!s.currencies)
+            return true;
+        const state::CodeList &codes = *s.currencies;
+        auto it = std::find(codes.begin(), codes.end(), s.active);
+        if (it == codes.end())
+            return true;
+        if (decision.action == KeyAction::previous && it != codes.begin())
+            store_.setActive(*(it - 1));
+        else if (decision.action == KeyAction::next && it + 1 != codes.end())
+            store_.setActive(*(it + 1));
+        return true;
+    }
+    case KeyAction::press:
+        handleKey(decision.key, false);
+        return true;
+    }
+    return false;
+}
+
+void MainScreen::rowClick(const std::string &code) {
+    if (editing_) {
+        openSheet({SheetKind::rate, code});
+        return;
+    }
+    if (rowPress(code).fired())
+        return;
+    store_.setActive(code);
+    store_.setKeypadOpen(true);
+}
+
+void MainScreen::copyRow(const std::string &code) {
+    copyAmount(code, [this, alive = alive_](std::optional<std::string> text) {
+        if (*alive)
+            toast_.show(std::move(text));
+    });
+}
+
+LongPress &MainScreen::rowPress(const std::string &code) {
+    auto it = rowPresses_.find(code);
+    if (it == rowPresses_.end())
+        it = rowPresses_
+                 .emplace(code, std::make_unique<LongPress>(scheduler_,
+                                                            [this, code] {
+                                                                // Holding copies only outside
+                                                                // edit mode.
+                                                                if (!editing_)
+                                                                    copyRow(code);
+                                                            }))
+                 .first;
+    return *it->second;
+}
+
+void MainScreen::reorder(std::string_view dragged, std::string_view target) {
+    const state::AppState &s = store_.getState();
+    if (!s.currencies)
+        return;
+    state::CodeList next = reorderedCurrencies(*s.currencies, dragged, target);
+    if (next != *s.currencies)
+        store_.setCurrencies(std::move(next));
+}
+
+void MainScreen::toggleEditing() {
+    editing_ = !editing_;
+    changed();
+}
+
+void MainScreen::openSheet(OpenSheet sheet) {
+    if (sheet == sheet_)
+        return;
+    sheet_ = std::move(sheet);
+    changed();
+}
+
+void MainScreen::openRatesSource() {
+    const state::AppState &s = store_.getState();
+    if (s.rates && !s.rates->sourceUrl().empty())
+        host_.openExternal(s.rates->sourceUrl());
+}
+
+void MainScreen::setPendingUpdate(std::optional<PendingUpdate> update) {
+    pendingUpdate_ = std::move(update);
+    changed();
+}
+
+void MainScreen::installUpdate() {
+    if (!pendingUpdate_ || !pendingUpdate_->install)
+        return;
+    pendingUpdate_->install([this, alive = alive_](bool installed) {
+        if (*alive && !installed)
+            toast_.show("Could not install the update");
+    });
+}
+
+void MainScreen::keypadClick(const std::string &key) {
+    if (key == "back" && backPress_.fired())
+        return;
+    handleKey(key, true);
+}
+
+} // namespace zorpa::ui

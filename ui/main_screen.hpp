@@ -1,0 +1,122 @@
+#pragma once
+
+#include "shell/platform/clock.hpp"
+#include "shell/platform/host.hpp"
+#include "state/app_store.hpp"
+#include "ui/key_handler.hpp"
+#include "ui/long_press.hpp"
+#include "ui/main_screen_model.hpp"
+#include "ui/swipe_toggle.hpp"
+#include "ui/toast.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorpa::ui {
+
+// Timings of the main screen, in milliseconds.
+inline constexpr platform::Millis idleRecordDelay = 3000;
+inline constexpr platform::Millis clockPeriod = 60'000;
+
+// A downloaded update waiting to be installed; `install` reports false when it failed.
+struct PendingUpdate {
+    std::string version;
+    std::function<void(std::function<void(bool installed)>)> install;
+};
+
+// The list after a drop: `dragged` moved to the place of `target`, the others in their order.
+// The list is unchanged when the two are the same or either is not listed.
+state::CodeList reorderedCurrencies(const state::CodeList &codes, std::string_view dragged,
+                                    std::string_view target);
+
+// The program's one screen: its view state, its timers, and the actions behind its controls.
+// `onChange` runs after every change the screen would draw differently, store changes included.
+class MainScreen {
+  public:
+    MainScreen(state::AppStore &store, platform::Scheduler &scheduler, platform::Host &host,
+               std::function<void()> onChange);
+    ~MainScreen();
+    MainScreen(const MainScreen &) = delete;
+    MainScreen &operator=(const MainScreen &) = delete;
+
+    // The screen has been handed to the renderer: starts its timers and the first refresh.
+    void firstDraw();
+    void visibilityChanged(bool visible);
+
+    MainScreenModel model() const;
+
+    // A key identifier from the keypad or the keyboard.
+    void handleKey(std::string_view key, bool fromKeypad);
+    // Copies a currency's canonical amount; `done` receives the toast text, none when there was
+    // nothing to copy.
+    void copyAmount(const std::string &code, std::function<void(std::optional<std::string>)> done);
+    void shareSummary();
+    // The text shareSummary hands over, none when there is nothing to share.
+    std::optional<std::string> summaryText() const;
+    // The window's key handler; true when the key was consumed.
+    bool keyDown(const KeyEvent &event);
+
+    // Row controls.
+    void rowClick(const std::string &code);
+    void removeRow(const std::string &code) { store_.removeCurrency(code); }
+    void copyRow(const std::string &code);
+    LongPress &rowPress(const std::string &code);
+    void reorder(std::string_view dragged, std::string_view target);
+
+    // Header, status line and list controls.
+    void toggleEditing();
+    bool editing() const { return editing_; }
+    void openSheet(OpenSheet sheet);
+    void closeSheet() { openSheet({}); }
+    const OpenSheet &sheet() const { return sheet_; }
+    void refreshRates() { store_.refreshRates(true); }
+    void openRatesSource();
+    void setPendingUpdate(std::optional<PendingUpdate> update);
+    void installUpdate();
+    void showToast(std::optional<std::string> text) { toast_.show(std::move(text)); }
+
+    // Keypad controls.
+    void keypadClick(const std::string &key);
+    LongPress &backPress() { return backPress_; }
+    SwipeToggle &hideHandle() { return hideHandle_; }
+    SwipeToggle &showBar() { return showBar_; }
+
+    platform::Millis clock() const { return clock_; }
+
+  private:
+    void storeChanged(const state::AppState &next, const state::AppState &previous);
+    void restartIdleWait();
+    void cancel(std::optional<platform::Scheduler::TimerId> &timer);
+    void changed() { onChange_(); }
+    // The amount of the current value in `code`, as the rows show it.
+    std::optional<core::Decimal> amountIn(const std::string &code) const;
+    const std::string &nameOf(const std::string &code) const;
+
+    state::AppStore &store_;
+    platform::Scheduler &scheduler_;
+    platform::Host &host_;
+    std::function<void()> onChange_;
+    // Completions that arrive after the screen is gone find this expired.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    bool editing_ = false;
+    OpenSheet sheet_;
+    Toast toast_;
+    std::optional<PendingUpdate> pendingUpdate_;
+    platform::Millis clock_;
+    bool drawn_ = false;
+
+    std::optional<platform::Scheduler::TimerId> idleTimer_, clockTimer_, refreshTimer_;
+    LongPress backPress_;
+    SwipeToggle hideHandle_;
+    SwipeToggle showBar_;
+    std::map<std::string, std::unique_ptr<LongPress>, std::less<>> rowPresses_;
+    mutable std::map<std::string, std::string, std::less<>> names_;
+    state::AppStore::Subscription subscription_;
+};
+
+} // namespace zorpa::ui

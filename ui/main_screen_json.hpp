@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/main_screen_model.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace zorpa::ui {
+
+// The model as the view reads it: compact JSON with the members named as in the structs.
+std::string modelJson(const MainScreenModel &model);
+
+// Texts and keypad keys that stay the same for the run; the decimal key shows `decimalSeparator`.
+std::string screenTextsJson(std::string_view decimalSeparator);
+
+std::string_view sheetKindName(SheetKind kind);
+
+} // namespace zorpa::ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorpa::ui {
+
+enum class SheetKind { none, add, history, settings, rate };
+
+// The sheet drawn over the main screen; `code` names the currency of the rate sheet.
+struct OpenSheet {
+    SheetKind kind = SheetKind::none;
+    std::string code;
+    bool operator==(const OpenSheet &) const = default;
+};
+
+struct CurrencyRowModel {
+    std::string code;
+    std::optional<std::string> flag; // flag image name; none draws the lettered badge
+    std::string amount;              // display text, or an em dash without an amount
+    double amountSize = 1.75;        // rem
+    std::string expression;          // active row only, empty unless the expression is compound
+    std::optional<std::string> badge;
+    std::string subtitle;  // under the code: the badge outside edit mode, else the currency's name
+    std::string rateText;  // edit mode: the badge or "Market rate"
+    std::string rateLabel; // edit mode: the main button's accessible name
+    std::string removeLabel; // "Remove USD"
+    std::string reorderLabel;
+    bool active = false;
+    bool canRemove = false;
+    bool operator==(const CurrencyRowModel &) const = default;
+};
+
+struct HeaderButtonModel {
+    std::string id;    // history, share, edit, add, settings
+    std::string label; // accessible name and tooltip
+    std::string icon;  // the icon's name in the icon set
+    bool disabled = false;
+    bool active = false;
+    bool operator==(const HeaderButtonModel &) const = default;
+};
+
+struct StatusLineModel {
+    bool offline = false;
+    std::string text;   // "Rates updated 5 minutes ago · "
+    std::string source; // the rates source, drawn as a link
+    bool loading = false;
+    bool operator==(const StatusLineModel &) const = default;
+};
+
+// Everything the main screen draws, as texts and flags.
+struct MainScreenModel {
+    bool wideHeaderInset = false; // room for the desktop window's own controls on macOS
+    std::vector<HeaderButtonModel> header;
+    bool editing = false;
+    std::string hint; // shown above the list in edit mode only
+    std::vector<CurrencyRowModel> rows;
+    std::optional<std::string> updateBanner;
+    StatusLineModel status;
+    std::optional<std::string> toast;
+    bool keypadOpen = true;
+    OpenSheet openSheet;
+    bool operator==(const MainScreenModel &) const = default;
+};
+
+} // namespace zorpa::ui
