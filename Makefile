@@ -1,6 +1,6 @@
 # make run: set up, build and start Zorpa.  make test: set up, build both targets, run every suite.
 # make release: build, pack and sign a desktop release (see README, "Releases").
-.PHONY: setup build native wasm fuzz test run bench clean release
+.PHONY: setup build native wasm web fuzz test run bench clean release
 
 setup:
 	@scripts/setup.sh
@@ -13,17 +13,22 @@ wasm: setup
 	NODE_PATH=/usr/share/nodejs cmake --preset wasm >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build --preset wasm
 
+# The interface: the engine's browser module (built by the wasm preset) bundled with the view into dist/.
+web: wasm
+	npx vite build --config ui/web/vite.config.ts --logLevel warn
+
 fuzz: setup
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 
-build: native wasm
+build: native wasm web
 
 test: build fuzz
 	@node scripts/run-tests.mjs
 
+# Without a display, or with WEB=1, the interface is served on a loopback address.
 run: build
-	@scripts/demo.sh
+	@if [ -n "$(WEB)" ] || [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then node scripts/serve-web.mjs; else scripts/demo.sh; fi
 
 bench: build
 	@scripts/bench.sh

@@ -13,6 +13,7 @@ packages=(
     libsodium-dev libbrotli-dev                                       # desktop shell
     libgtk-4-dev libwebkitgtk-6.0-dev xvfb xauth webkit2gtk-driver    # desktop window, its end-to-end tests
     libarchive-dev minisign openssl python3                           # updater, its tests, releases
+    chromium                                                          # interface tests in a real browser
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
