@@ -24,6 +24,94 @@ int digitAt(const std::string &digits, std::size_t i) {
     return digits[i] - '0';
 }
 
+constexpr std::uint64_t powersOfTen[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000};
+
+// The digits as an integer; at most 19 of them.
+std::uint64_t coefficientValue(const std::string &digits) {
+    std::uint64_t v = 0;
+    for (const char c : digits) {
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return v;
+}
+
+// Products work on limbs of four digits, least significant first.
+constexpr std::size_t limbDigits = 4;
+constexpr std::uint64_t limbBase = 10000;
+
+std::size_t limbCount(std::size_t digits) {
+    return (digits + limbDigits - 1) / limbDigits;
+}
+
+void toLimbs(const std::string &digits, std::uint32_t *limbs) {
+    std::size_t end = digits.size();
+    for (std::size_t l = 0; end > 0; ++l) {
+        const std::size_t begin = end > limbDigits ? end - limbDigits : 0;
+        std::uint32_t v = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            v = v * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+        }
+        limbs[l] = v;
+        end = begin;
+    }
+}
+
+// "00" to "99": digits written two at a time.
+constexpr char digitPairs[] = "0001020304050607080910111213141516171819"
+                              "2021222324252627282930313233343536373839"
+                              "4041424344454647484950515253545556575859"
+                              "6061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+void writePair(std::uint32_t pair, char *out) {
+    out[0] = digitPairs[pair * 2];
+    out[1] = digitPairs[pair * 2 + 1];
+}
+
+void writeLimb(std::uint32_t limb, char *out) {
+    writePair(limb / 100, out);
+    writePair(limb % 100, out + 2);
+}
+
+// Zeroed working memory: on the stack up to N elements, on the heap beyond.
+template <class T, std::size_t N> class Scratch {
+  public:
+    explicit Scratch(std::size_t n) {
+        if (n > N) {
+            heap_.assign(n, T{});
+            data_ = heap_.data();
+        } else {
+            std::fill(stack_, stack_ + n, T{});
+        }
+    }
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+    T *data() { return data_; }
+
+  private:
+    T stack_[N];
+    std::vector<T> heap_;
+    T *data_ = stack_;
+};
+
 // Power of ten of the last digit.
 std::int64_t lowExponent(const std::string &digits, int exponent) {
     return static_cast<std::int64_t>(exponent) - static_cast<std::int64_t>(digits.size()) + 1;
@@ -45,63 +133,92 @@ int compareMagnitudes(const std::string &a, int ea, const std::string &b, int eb
     return a.size() < b.size() ? -1 : 1;
 }
 
-// Adds one to the decimal digits in text (no carry out of the first digit is possible when the
-// caller keeps a leading '0').
-void incrementDigits(std::string &text) {
-    for (std::size_t i = text.size(); i-- > 0;) {
-        if (text[i] != '9') {
-            ++text[i];
+// Digit characters, filled with '0': on the stack for the sizes values have in practice.
+class DigitBuffer {
+  public:
+    explicit DigitBuffer(std::size_t n) {
+        if (n > sizeof stack_) {
+            heap_.assign(n, '0');
+            data_ = heap_.data();
+        } else {
+            std::memset(stack_, '0', n);
+        }
+    }
+    DigitBuffer(const DigitBuffer &) = delete;
+    DigitBuffer &operator=(const DigitBuffer &) = delete;
+    char *data() { return data_; }
+
+  private:
+    char stack_[192];
+    std::vector<char> heap_;
+    char *data_ = stack_;
+};
+
+// Adds one unit in the last of n digits; digits[0] must be a spare '0' that takes the carry.
+void incrementDigits(char *digits, std::size_t n) {
+    for (std::size_t i = n; i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
             return;
         }
-        text[i] = '0';
+        digits[i] = '0';
     }
-    text.insert(text.begin(), '1');
 }
 
 } // namespace
 
 Decimal::Decimal() : digits_("0") {}
 
-Decimal::Decimal(std::int64_t value) : negative_(value < 0) {
+Decimal::Decimal(std::int64_t value) {
     // Unsigned negation keeps INT64_MIN exact.
-    std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                              : static_cast<std::uint64_t>(value);
+    *this = fromMagnitude(value < 0, magnitude, 0);
+}
+
+Decimal Decimal::fromMagnitude(bool negative, std::uint64_t magnitude, std::int64_t lowPower) {
     if (magnitude == 0) {
-        digits_ = "0";
-        return;
+        return Decimal(negative, "0", 0);
     }
     char buffer[20];
-    int end = 20;
-    while (magnitude != 0) {
-        buffer[--end] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
+    char *start = buffer + sizeof buffer;
+    while (magnitude >= 100) {
+        start -= 2;
+        writePair(static_cast<std::uint32_t>(magnitude % 100), start);
+        magnitude /= 100;
     }
-    int last = 19;
-    while (buffer[last] == '0') {
-        --last;
+    if (magnitude >= 10) {
+        start -= 2;
+        writePair(static_cast<std::uint32_t>(magnitude), start);
+    } else {
+        *--start = static_cast<char>('0' + magnitude);
     }
-    exponent_ = 19 - end;
-    digits_.assign(buffer + end, static_cast<std::size_t>(last - end + 1));
+    char *end = buffer + sizeof buffer;
+    while (end[-1] == '0') {
+        --end;
+    }
+    return Decimal(negative, std::string(start, end),
+                   static_cast<int>(lowPower + (buffer + sizeof buffer - start) - 1));
 }
 
 Decimal::Decimal(bool negative, std::string digits, int exponent)
     : digits_(std::move(digits)), exponent_(exponent), negative_(negative) {}
 
-Decimal Decimal::normalised(bool negative, std::string digits, int exponent) {
+Decimal Decimal::normalised(bool negative, const char *digits, std::size_t n,
+                            std::int64_t exponent) {
     std::size_t first = 0;
-    while (first < digits.size() && digits[first] == '0') {
+    while (first < n && digits[first] == '0') {
         ++first;
     }
-    if (first == digits.size()) {
+    if (first == n) {
         return Decimal(negative, "0", 0);
     }
-    std::size_t last = digits.size() - 1;
+    std::size_t last = n - 1;
     while (digits[last] == '0') {
         --last;
     }
-    digits.erase(last + 1);
-    digits.erase(0, first);
-    return Decimal(negative, std::move(digits), exponent - static_cast<int>(first));
+    return Decimal(negative, std::string(digits + first, last - first + 1),
+                   static_cast<int>(exponent - static_cast<std::int64_t>(first)));
 }
 
 std::optional<Decimal> Decimal::fromText(std::string_view text) {
@@ -212,26 +329,43 @@ Decimal Decimal::addSigned(const Decimal &x, bool xNegative) const {
     const std::int64_t lowA = lowExponent(digits_, exponent_);
     const std::int64_t lowB = lowExponent(x.digits_, x.exponent_);
     const std::int64_t bottom = std::min(lowA, lowB);
+    const std::int64_t span = std::max(exponent_, x.exponent_) - bottom + 1;
+    if (span <= 18) {
+        // Both magnitudes as integers in units of the lowest place, each below 10^18.
+        const std::uint64_t a = coefficientValue(digits_) * powersOfTen[lowA - bottom];
+        const std::uint64_t b = coefficientValue(x.digits_) * powersOfTen[lowB - bottom];
+        if (negative_ == xNegative) {
+            return fromMagnitude(negative_, a + b, bottom);
+        }
+        if (a == b) {
+            return Decimal();
+        }
+        return a > b ? fromMagnitude(negative_, a - b, bottom)
+                     : fromMagnitude(xNegative, b - a, bottom);
+    }
 
     if (negative_ == xNegative) {
         // One spare place in front for the carry.
         const std::int64_t top = static_cast<std::int64_t>(std::max(exponent_, x.exponent_)) + 1;
-        std::string sum(static_cast<std::size_t>(top - bottom + 1), '0');
-        std::memcpy(&sum[static_cast<std::size_t>(top - exponent_)], digits_.data(),
-                    digits_.size());
-        const std::size_t offset = static_cast<std::size_t>(top - x.exponent_);
+        const std::size_t n = static_cast<std::size_t>(top - bottom + 1);
+        DigitBuffer buffer(n);
+        char *sum = buffer.data();
+        std::memcpy(sum + (top - exponent_), digits_.data(), digits_.size());
+        const char *b = x.digits_.data();
+        char *target = sum + (top - x.exponent_);
         int carry = 0;
         for (std::size_t k = x.digits_.size(); k-- > 0;) {
-            const int s = (sum[offset + k] - '0') + digitAt(x.digits_, k) + carry;
-            carry = s >= 10 ? 1 : 0;
-            sum[offset + k] = static_cast<char>('0' + s - 10 * carry);
+            const int d = target[k] + b[k] - 2 * '0' + carry;
+            carry = d >= 10 ? 1 : 0;
+            target[k] = static_cast<char>('0' + d - 10 * carry);
         }
-        for (std::size_t k = offset; carry != 0 && k-- > 0;) {
-            const int s = (sum[k] - '0') + carry;
-            carry = s >= 10 ? 1 : 0;
-            sum[k] = static_cast<char>('0' + s - 10 * carry);
+        for (char *c = target; carry != 0;) {
+            --c;
+            const int d = *c - '0' + 1;
+            carry = d >= 10 ? 1 : 0;
+            *c = static_cast<char>('0' + d - 10 * carry);
         }
-        return normalised(negative_, std::move(sum), static_cast<int>(top));
+        return normalised(negative_, sum, n, top);
     }
 
     const int order = compareMagnitudes(digits_, exponent_, x.digits_, x.exponent_);
@@ -242,21 +376,25 @@ Decimal Decimal::addSigned(const Decimal &x, bool xNegative) const {
     const Decimal &small = order > 0 ? x : *this;
     const bool resultNegative = order > 0 ? negative_ : xNegative;
     const std::int64_t top = big.exponent_;
-    std::string difference(static_cast<std::size_t>(top - bottom + 1), '0');
-    std::memcpy(difference.data(), big.digits_.data(), big.digits_.size());
-    const std::size_t offset = static_cast<std::size_t>(top - small.exponent_);
+    const std::size_t n = static_cast<std::size_t>(top - bottom + 1);
+    DigitBuffer buffer(n);
+    char *difference = buffer.data();
+    std::memcpy(difference, big.digits_.data(), big.digits_.size());
+    const char *b = small.digits_.data();
+    char *target = difference + (top - small.exponent_);
     int borrow = 0;
     for (std::size_t k = small.digits_.size(); k-- > 0;) {
-        int d = (difference[offset + k] - '0') - digitAt(small.digits_, k) - borrow;
+        const int d = target[k] - b[k] - borrow;
         borrow = d < 0 ? 1 : 0;
-        difference[offset + k] = static_cast<char>('0' + d + 10 * borrow);
+        target[k] = static_cast<char>('0' + d + 10 * borrow);
     }
-    for (std::size_t k = offset; borrow != 0 && k-- > 0;) {
-        int d = (difference[k] - '0') - borrow;
+    for (char *c = target; borrow != 0;) {
+        --c;
+        const int d = *c - '0' - 1;
         borrow = d < 0 ? 1 : 0;
-        difference[k] = static_cast<char>('0' + d + 10 * borrow);
+        *c = static_cast<char>('0' + d + 10 * borrow);
     }
-    return normalised(resultNegative, std::move(difference), static_cast<int>(top));
+    return normalised(resultNegative, difference, n, top);
 }
 
 Decimal Decimal::times(const Decimal &x) const {
@@ -264,37 +402,42 @@ Decimal Decimal::times(const Decimal &x) const {
     if (isZero() || x.isZero()) {
         return Decimal(negative, "0", 0);
     }
-    const std::size_t la = digits_.size();
-    const std::size_t lb = x.digits_.size();
-    const std::size_t lr = la + lb;
-    // Column sums without carries first; small products stay on the stack.
-    std::uint64_t stackColumns[64];
-    std::vector<std::uint64_t> heapColumns;
-    std::uint64_t *columns = stackColumns;
-    if (lr > 64) {
-        heapColumns.resize(lr);
-        columns = heapColumns.data();
-    } else {
-        std::fill(columns, columns + lr, 0);
+    const std::int64_t low = lowExponent(digits_, exponent_) + lowExponent(x.digits_, x.exponent_);
+    if (digits_.size() + x.digits_.size() <= 19) {
+        // The product stays below 10^19, within 64 bits.
+        return fromMagnitude(negative, coefficientValue(digits_) * coefficientValue(x.digits_),
+                             low);
     }
-    for (std::size_t i = 0; i < la; ++i) {
-        const std::uint64_t a = static_cast<std::uint64_t>(digitAt(digits_, i));
-        if (a == 0) {
+    const std::size_t na = limbCount(digits_.size());
+    const std::size_t nb = limbCount(x.digits_.size());
+    const std::size_t nr = na + nb;
+    Scratch<std::uint32_t, 64> a(na);
+    Scratch<std::uint32_t, 64> b(nb);
+    toLimbs(digits_, a.data());
+    toLimbs(x.digits_, b.data());
+    // Column sums first, carries after: each term is below 10^8, so a column cannot overflow.
+    Scratch<std::uint64_t, 128> columns(nr);
+    std::uint64_t *c = columns.data();
+    for (std::size_t i = 0; i < na; ++i) {
+        const std::uint64_t ai = a.data()[i];
+        if (ai == 0) {
             continue;
         }
-        std::uint64_t *row = columns + i + 1;
-        for (std::size_t j = 0; j < lb; ++j) {
-            row[j] += a * static_cast<std::uint64_t>(digitAt(x.digits_, j));
+        const std::uint32_t *bj = b.data();
+        for (std::size_t j = 0; j < nb; ++j) {
+            c[i + j] += ai * bj[j];
         }
     }
-    std::string product(lr, '0');
+    const std::size_t n = nr * limbDigits;
+    DigitBuffer buffer(n);
+    char *product = buffer.data();
     std::uint64_t carry = 0;
-    for (std::size_t k = lr; k-- > 0;) {
-        const std::uint64_t v = columns[k] + carry;
-        product[k] = static_cast<char>('0' + v % 10);
-        carry = v / 10;
+    for (std::size_t k = 0; k < nr; ++k) {
+        const std::uint64_t v = c[k] + carry;
+        carry = v / limbBase;
+        writeLimb(static_cast<std::uint32_t>(v % limbBase), product + (nr - 1 - k) * limbDigits);
     }
-    return normalised(negative, std::move(product), exponent_ + x.exponent_ + 1);
+    return normalised(negative, product, n, low + static_cast<std::int64_t>(n) - 1);
 }
 
 std::optional<Decimal> Decimal::div(const Decimal &x) const {
@@ -321,22 +464,38 @@ std::optional<Decimal> Decimal::div(const Decimal &x) const {
     auto numeratorDigit = [&](std::size_t i) { return i < la ? digitAt(digits_, i) : 0; };
 
     // A leading '0' takes the carry of the final rounding; digit i of N gives quotient digit i + 1.
-    std::string quotient;
-    quotient.reserve(numeratorLength + 1);
-    quotient.push_back('0');
+    DigitBuffer buffer(numeratorLength + 1);
+    char *quotient = buffer.data();
+    std::size_t count = 1;
     bool exact = false;
     if (divisorLength <= 18) {
         std::uint64_t divisor = 0;
         for (std::size_t j = 0; j < divisorLength; ++j) {
             divisor = divisor * 10 + static_cast<std::uint64_t>(j < lb ? digitAt(x.digits_, j) : 0);
         }
+        // As many numerator digits per step as keep remainder * 10^step below 10^19 < 2^64.
+        const std::size_t step = 19 - divisorLength;
         std::uint64_t remainder = 0;
-        for (std::size_t i = 0; i < numeratorLength; ++i) {
-            remainder = remainder * 10 + static_cast<std::uint64_t>(numeratorDigit(i));
-            const std::uint64_t q = remainder / divisor;
+        for (std::size_t i = 0; i < numeratorLength;) {
+            const std::size_t take = std::min(step, numeratorLength - i);
+            std::uint64_t part = 0;
+            for (std::size_t j = 0; j < take; ++j) {
+                part = part * 10 + static_cast<std::uint64_t>(numeratorDigit(i + j));
+            }
+            remainder = remainder * powersOfTen[take] + part;
+            std::uint64_t q = remainder / divisor;
             remainder -= q * divisor;
-            quotient.push_back(static_cast<char>('0' + q));
-            if (remainder == 0 && i + 1 >= la && i + 1 < numeratorLength) {
+            std::size_t j = take;
+            for (; j >= 2; j -= 2) {
+                writePair(static_cast<std::uint32_t>(q % 100), quotient + count + j - 2);
+                q /= 100;
+            }
+            if (j == 1) {
+                quotient[count] = static_cast<char>('0' + q);
+            }
+            count += take;
+            i += take;
+            if (remainder == 0 && i >= la && i < numeratorLength) {
                 exact = true;
                 break;
             }
@@ -362,7 +521,7 @@ std::optional<Decimal> Decimal::div(const Decimal &x) const {
                 }
                 ++q;
             }
-            quotient.push_back(static_cast<char>('0' + q));
+            quotient[count++] = static_cast<char>('0' + q);
             if (i + 1 >= la && i + 1 < numeratorLength &&
                 std::all_of(remainder.begin(), remainder.end(), [](char c) { return c == 0; })) {
                 exact = true;
@@ -371,16 +530,15 @@ std::optional<Decimal> Decimal::div(const Decimal &x) const {
         }
     }
     if (!exact) {
-        const bool up = quotient.back() >= '5';
-        quotient.pop_back();
-        if (up) {
-            incrementDigits(quotient);
+        --count;
+        if (quotient[count] >= '5') {
+            incrementDigits(quotient, count);
         }
     }
     // quotient[0] is the spare place; quotient[i + 1] has the power of ten of N's digit i, less DP
     // + 1.
     const std::int64_t firstExponent = static_cast<std::int64_t>(numeratorLength) - DP - 1;
-    return normalised(negative, std::move(quotient), static_cast<int>(firstExponent));
+    return normalised(negative, quotient, count, firstExponent);
 }
 
 std::optional<Decimal> Decimal::plus(double x) const {
@@ -446,15 +604,14 @@ Decimal Decimal::round(int dp) const {
     }
     const std::size_t kept = static_cast<std::size_t>(keep);
     if (digits_[kept] < '5') {
-        return normalised(negative_, digits_.substr(0, kept), exponent_);
+        return normalised(negative_, digits_.data(), kept, exponent_);
     }
     // A spare leading place takes a carry out of the first digit (9.995 -> 10.00).
-    std::string raised;
-    raised.reserve(kept + 1);
-    raised.push_back('0');
-    raised.append(digits_, 0, kept);
-    incrementDigits(raised);
-    return normalised(negative_, std::move(raised), exponent_ + 1);
+    DigitBuffer buffer(kept + 1);
+    char *raised = buffer.data();
+    std::memcpy(raised + 1, digits_.data(), kept);
+    incrementDigits(raised, kept + 1);
+    return normalised(negative_, raised, kept + 1, static_cast<std::int64_t>(exponent_) + 1);
 }
 
 std::string Decimal::toFixed() const {

@@ -55,7 +55,10 @@ class Decimal {
   private:
     Decimal(bool negative, std::string digits, int exponent);
     // Strips leading and trailing zeros; exponent is the power of ten of digits[0].
-    static Decimal normalised(bool negative, std::string digits, int exponent);
+    static Decimal normalised(bool negative, const char *digits, std::size_t n,
+                              std::int64_t exponent);
+    // magnitude * 10^lowPower, normalised.
+    static Decimal fromMagnitude(bool negative, std::uint64_t magnitude, std::int64_t lowPower);
     // This plus x with x's sign taken as xNegative, so minus needs no negated copy.
     Decimal addSigned(const Decimal &x, bool xNegative) const;
 
