@@ -129,10 +129,13 @@ std::string formatAmount(const Decimal &value, std::string_view code,
                          std::optional<std::string_view> locale) {
     const int digits = minorDigits(code);
     int maxDigits = digits;
-    const double magnitude = std::fabs(value.toNumber());
-    if (magnitude > 0 && magnitude < 1) {
-        const int firstSignificant = -static_cast<int>(std::floor(std::log10(magnitude)));
-        maxDigits = std::max(digits, std::min(8, 3 + firstSignificant));
+    // From 1 up the float is at least 1 too, so only amounts below 1 need it.
+    if (!value.isZero() && value.exponent() < 0) {
+        const double magnitude = std::fabs(value.toNumber());
+        if (magnitude > 0 && magnitude < 1) {
+            const int firstSignificant = -static_cast<int>(std::floor(std::log10(magnitude)));
+            maxDigits = std::max(digits, std::min(8, 3 + firstSignificant));
+        }
     }
     platform::NumberFormatOptions options;
     options.minFraction = digits;

@@ -21,6 +21,17 @@ EM_JS(int, zorpa_intl_reads_tag, (const char *tag, int length), {
     }
 });
 
+// Writes formatter.format(text) into out (cap bytes) and returns its length in bytes, or the
+// length it needs when it does not fit. One call each way, where embind would make four.
+EM_JS(int, zorpa_intl_format,
+      (emscripten::EM_VAL formatter, const char *text, int length, char *out, int cap), {
+          var shown = Emval.toValue(formatter).format(UTF8ToString(text, length));
+          var bytes = lengthBytesUTF8(shown);
+          if (bytes < cap)
+              stringToUTF8(shown, out, cap);
+          return bytes;
+      });
+
 namespace zorpa::platform {
 
 namespace {
@@ -110,7 +121,16 @@ class IntlLocale final : public Locale {
             it = formatters_.emplace(key, numberFormat_.new_(locales_[slot], settings)).first;
         }
         // A string argument keeps every digit: Intl reads it as an exact decimal.
-        return textOr(it->second.call<val>("format", std::string(decimalText)));
+        char buffer[256];
+        int length = zorpa_intl_format(it->second.as_handle(), decimalText.data(),
+                                       static_cast<int>(decimalText.size()), buffer, sizeof buffer);
+        if (length < static_cast<int>(sizeof buffer))
+            return std::string(buffer, length);
+        std::string text(length + 1, '\0');
+        zorpa_intl_format(it->second.as_handle(), decimalText.data(),
+                          static_cast<int>(decimalText.size()), text.data(), length + 1);
+        text.resize(length);
+        return text;
     }
 
     NumberSeparators separators(std::string_view locale) const override {
