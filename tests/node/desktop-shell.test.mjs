@@ -1,0 +1,312 @@
+// The desktop program driven through Debian's WebKitWebDriver under Xvfb: the embedded files and
+// their content policy, the bridge's permission checks, and stored items surviving SIGKILL.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const binary = resolve(
+  process.env.ZORPA_DESKTOP ?? resolve(import.meta.dirname, '../../build/native/shell/desktop/zorpa'),
+);
+
+const freePort = () =>
+  new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+
+// Every process below `root`, by reading each process's parent from /proc.
+function descendants(root) {
+  const parent = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      parent.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const found = [];
+  const walk = (pid) => {
+    for (const [child, p] of parent) if (p === pid) found.push(child), walk(child);
+  };
+  walk(root);
+  return found;
+}
+
+const exeOf = (pid) => {
+  try {
+    return readlinkSync(`/proc/${pid}/exe`);
+  } catch {
+    return '';
+  }
+};
+
+class Driver {
+  constructor(dataHome) {
+    this.dataHome = dataHome;
+  }
+
+  async start() {
+    this.port = await freePort();
+    // A process group of its own, so that the whole Xvfb session ends with it.
+    this.process = spawn(
+      'xvfb-run',
+      ['-a', '-s', '-screen 0 1280x1024x24', 'WebKitWebDriver', `--port=${this.port}`],
+      {
+        detached: true,
+        stdio: ['ignore', 'ignore', 'pipe'],
+        env: { ...process.env, XDG_DATA_HOME: this.dataHome, XDG_CACHE_HOME: join(this.dataHome, 'cache') },
+      },
+    );
+    this.log = '';
+    this.process.stderr.on('data', (chunk) => (this.log += chunk));
+    for (let i = 0; i < 100; i++) {
+      try {
+        const status = await this.request('GET', '/status');
+        if (status.ready) return;
+      } catch {
+        // not listening yet
+      }
+      await sleep(100);
+    }
+    throw new Error(`WebKitWebDriver did not start: ${this.log}`);
+  }
+
+  // Ending the driver lets xvfb-run stop its Xvfb and exit, so that every process is reaped.
+  async stop() {
+    if (!this.process || this.process.exitCode !== null) return;
+    const exited = new Promise((done) => this.process.once('exit', done));
+    for (const pid of descendants(this.process.pid))
+      if (exeOf(pid) === '/usr/bin/WebKitWebDriver') process.kill(pid, 'SIGTERM');
+    const timeout = sleep(10000).then(() => 'timeout');
+    if ((await Promise.race([exited, timeout])) === 'timeout') process.kill(-this.process.pid, 'SIGKILL');
+  }
+
+  async request(method, path, body) {
+    const response = await fetch(`http://127.0.0.1:${this.port}${path}`, {
+      method,
+      headers: body ? { 'content-type': 'application/json' } : {},
+      body: body ? JSON.stringify(body) : undefined,
+    });
+    const json = await response.json();
+    if (!response.ok) throw new Error(`${method} ${path}: ${json.value?.error}: ${json.value?.message}`);
+    return json.value;
+  }
+
+  async session() {
+    const value = await this.request('POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
+    });
+    return new Session(this, value.sessionId);
+  }
+
+  // The program's process started for the newest session.
+  shellPids() {
+    return descendants(this.process.pid).filter((pid) => exeOf(pid) === binary);
+  }
+}
+
+class Session {
+  constructor(driver, id) {
+    this.driver = driver;
+    this.id = id;
+  }
+  call(method, path, body) {
+    return this.driver.request(method, `/session/${this.id}${path}`, body);
+  }
+  open(url) {
+    return this.call('POST', '/url', { url });
+  }
+  run(script, ...args) {
+    return this.call('POST', '/execute/sync', { script, args });
+  }
+  // The script's last argument is the callback that ends it.
+  runAsync(script, ...args) {
+    return this.call('POST', '/execute/async', { script, args });
+  }
+  // WebKitGTK 6.0 answers WebDriver's input actions with "unsupported operation" (GTK 4 cannot
+  // synthesize input events), so the keys are dispatched to the page as keyboard events.
+  type(text) {
+    return this.run(
+      `for (const key of arguments[0]) {
+         const target = document.activeElement ?? document.body;
+         for (const type of ['keydown', 'keyup'])
+           target.dispatchEvent(new KeyboardEvent(type, { key, bubbles: true, cancelable: true }));
+       }`,
+      text,
+    );
+  }
+  async end() {
+    try {
+      await this.call('DELETE', '');
+    } catch {
+      // the program is gone already
+    }
+  }
+}
+
+const invoke = (session, facility, command, args = {}) =>
+  session.runAsync(
+    `const [facility, command, args, done] = arguments;
+     window.zorpaHost.invoke(facility, command, args).then(
+       (value) => done({ value }), (error) => done({ error: String(error.message ?? error) }));`,
+    facility,
+    command,
+    args,
+  );
+
+test('the desktop program and the tools that drive it are there', () => {
+  assert.ok(existsSync(binary), `the desktop program is missing: ${binary}`);
+  for (const tool of ['xvfb-run', 'WebKitWebDriver'])
+    assert.equal(spawnSync('sh', ['-c', `command -v ${tool}`]).status, 0, `${tool} is missing`);
+});
+
+describe('desktop shell under WebDriver', () => {
+  let dataHome;
+  let driver;
+  let session;
+
+  before(async () => {
+    assert.ok(existsSync(binary), `the desktop program is missing: ${binary}`);
+    for (const tool of ['xvfb-run', 'WebKitWebDriver'])
+      assert.equal(spawnSync('sh', ['-c', `command -v ${tool}`]).status, 0, `${tool} is missing`);
+    dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
+    driver = new Driver(dataHome);
+    await driver.start();
+    session = await driver.session();
+    await session.open('zorpa://app/index.html');
+  });
+
+  after(async () => {
+    await session?.end();
+    await driver?.stop();
+    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  test('the page runs inside the shell with the bridge installed before its scripts', async () => {
+    const seen = await session.run(
+      'return [location.href, typeof window.zorpaHost, typeof window.zorpaHost.invoke, document.title]',
+    );
+    assert.deepEqual(seen, ['zorpa://app/index.html', 'object', 'function', 'Zorpa']);
+    assert.deepEqual(await invoke(session, 'app', 'version'), { value: '0.2.0' });
+  });
+
+  test('files come from the table with their types, the start page for any other path', async () => {
+    const result = await session.runAsync(`
+      const done = arguments[0];
+      (async () => {
+        const get = async (path) => {
+          try {
+            const r = await fetch(path);
+            return { status: r.status, type: r.headers.get('content-type'), text: await r.text(),
+                     policy: r.headers.get('content-security-policy') };
+          } catch (error) {
+            return { failed: String(error) };
+          }
+        };
+        const start = await get('/');
+        const paths = ['/index.html', '/no/such/page', '/missing.js', '/%2e%2e/%2e%2e/etc/passwd',
+                       '/assets/../../etc/passwd', '/..%2f..%2fetc%2fpasswd', '/index.html%00.js'];
+        const out = { start };
+        for (const path of paths) out[path] = await get(path);
+        const script = document.querySelector('script[src]')?.getAttribute('src');
+        out.script = script ? await get(script) : null;
+        return out;
+      })().then(done, (error) => done({ error: String(error) }));`);
+    assert.equal(result.start.status, 200);
+    assert.match(result.start.type, /^text\/html/);
+    assert.match(result.start.text, /<html/i);
+    assert.match(result.start.policy, /connect-src 'self' https:\/\/\S+/);
+    assert.match(result.start.policy, /script-src 'self' 'wasm-unsafe-eval'( 'sha256-[A-Za-z0-9+/]{43}=')+;/);
+    for (const path of ['/index.html', '/no/such/page', '/missing.js']) {
+      assert.equal(result[path].text, result.start.text, path);
+    }
+    for (const path of ['/%2e%2e/%2e%2e/etc/passwd', '/assets/../../etc/passwd', '/..%2f..%2fetc%2fpasswd', '/index.html%00.js']) {
+      const answer = result[path];
+      assert.ok(answer.failed || !answer.text.includes('root:'), `${path} served ${JSON.stringify(answer)}`);
+    }
+    assert.ok(result.script, 'the start page loads a script file');
+    assert.match(result.script.type, /^text\/javascript/);
+    assert.equal(result.script.policy, null, 'only pages carry the policy');
+  });
+
+  test('a request to an origin outside connect-src fails in the page and never leaves it', async () => {
+    let requests = 0;
+    const server = createServer((_, response) => {
+      requests++;
+      response.writeHead(200, { 'access-control-allow-origin': '*' }).end('{}');
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const { port } = server.address();
+    try {
+      const result = await session.runAsync(
+        `const [url, done] = arguments;
+         (async () => {
+           const out = {};
+           try { await fetch(url); out.fetch = 'answered'; } catch (error) { out.fetch = error.name; }
+           out.image = await new Promise((settle) => {
+             const image = new Image();
+             image.onload = () => settle('loaded');
+             image.onerror = () => settle('refused');
+             image.src = url + 'image.png';
+           });
+           return out;
+         })().then(done);`,
+        `http://127.0.0.1:${port}/`,
+      );
+      assert.deepEqual(result, { fetch: 'TypeError', image: 'refused' });
+      assert.equal(requests, 0);
+    } finally {
+      server.close();
+    }
+  });
+
+  test('a page-side call outside the permission set is refused', async () => {
+    const cases = [
+      [['process', 'exit'], 'process.exit is not allowed'],
+      [['window', 'setTitle', { title: 'x' }], 'window.setTitle is not allowed'],
+      [['fs', 'readFile', { path: '/etc/passwd' }], 'fs.readFile is not allowed'],
+      [['opener', 'openUrl', { url: 'file:///etc/passwd' }], 'opener.openUrl is not allowed for this address'],
+      [['opener', 'openUrl', { url: 'javascript:alert(1)' }], 'opener.openUrl is not allowed for this address'],
+      [['opener', 'openUrl', { url: 'data:text/html,x' }], 'opener.openUrl is not allowed for this address'],
+      [['updater', 'check'], 'updater.check is unavailable in this build'],
+    ];
+    for (const [call, error] of cases) assert.deepEqual(await invoke(session, ...call), { error }, call.join('.'));
+    const raw = await session.runAsync(`
+      const done = arguments[0];
+      window.webkit.messageHandlers.zorpaBridge.postMessage('process.exit')
+        .then((value) => done({ value }), (error) => done({ error: String(error.message ?? error) }));`);
+    assert.deepEqual(raw, { error: 'a host call names a facility and a command' });
+  });
+
+  test('a sum typed before SIGKILL is there after the next start', async () => {
+    await session.run('window.zorpaHost.storage.removeItem("zorpa")');
+    await session.open('zorpa://app/index.html');
+    await session.type('12+3');
+    await sleep(100);
+    const [pid, ...others] = driver.shellPids();
+    assert.ok(pid, 'the desktop program runs');
+    assert.deepEqual(others, [], 'one desktop program runs');
+    process.kill(pid, 'SIGKILL');
+    await session.end();
+
+    session = await driver.session();
+    await session.open('zorpa://app/index.html');
+    const stored = await session.run('return window.zorpaHost.storage.getItem("zorpa")');
+    const { state } = JSON.parse(stored);
+    assert.equal(state.expression, '12+3');
+    assert.ok(Array.isArray(state.currencies) && state.currencies.length > 0, 'the list is stored');
+    const shown = await session.run('return document.body.innerText.replace(/\\s+/g, "")');
+    assert.ok(shown.includes('12+3'), `the page shows the restored sum: ${shown}`);
+  });
+});
