@@ -15,6 +15,8 @@ namespace {
 
 // Written exponents beyond this fail to read: they would only make huge digit strings.
 constexpr std::int64_t maxTextExponent = 100000;
+// Far inside int, so that sums of the exponents of a few values cannot overflow.
+constexpr std::int64_t maxValueExponent = std::int64_t{1} << 28;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -292,8 +294,7 @@ std::optional<Decimal> Decimal::fromText(std::string_view text) {
     }
     const std::int64_t exponent =
         static_cast<std::int64_t>(intLen) - 1 - static_cast<std::int64_t>(first) + written;
-    // Keeps every later exponent sum far from int overflow.
-    if (exponent > 4 * maxTextExponent + 1000000 || exponent < -4 * maxTextExponent - 1000000) {
+    if (exponent > maxValueExponent || exponent < -maxValueExponent) {
         return std::nullopt;
     }
     std::string digits;

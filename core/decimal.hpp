@@ -17,7 +17,8 @@ class Decimal {
     Decimal(std::int64_t value);
     Decimal(int value) : Decimal(static_cast<std::int64_t>(value)) {}
 
-    // Grammar: -? (digits (. digits?)? | . digits) ([eE] [+-]? digits)?  Nothing else.
+    // Grammar: -? (digits (. digits?)? | . digits) ([eE] [+-]? digits)?  Nothing else. A written
+    // exponent beyond +-100000 fails too.
     static std::optional<Decimal> fromText(std::string_view text);
     // Through the shortest decimal text that reads back as the same double; fails when not finite.
     static std::optional<Decimal> fromDouble(double value);
@@ -40,6 +41,7 @@ class Decimal {
     // True for a value below zero; a negative zero is not negative.
     bool isNegative() const;
 
+    // Rounded to dp fraction digits half away from zero; a negative dp counts as 0.
     Decimal round(int dp) const;
     // Plain text of the exact value: no exponent, no grouping, no trailing zeros, zero is "0".
     std::string toFixed() const;
@@ -63,7 +65,7 @@ class Decimal {
     Decimal addSigned(const Decimal &x, bool xNegative) const;
 
     // Significant digits as '0'..'9', most significant first, without leading or trailing zeros;
-    // zero is "0". Fifteen digits stay in the string's inline buffer.
+    // zero is "0". Short coefficients stay in the string's inline buffer.
     std::string digits_;
     int exponent_ = 0;
     bool negative_ = false;

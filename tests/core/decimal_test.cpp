@@ -81,6 +81,18 @@ TEST(DecimalText, RejectsAbsurdExponentsWithoutBuildingThem) {
     EXPECT_EQ(d("1e0000000000000000000003").toFixed(), "1000");
 }
 
+TEST(DecimalArithmetic, ExtremeExponentsStayExact) {
+    const Decimal huge = d("1e100000");
+    const Decimal tiny = d("1e-100000");
+    const std::string sum = huge.plus(tiny).toFixed();
+    EXPECT_EQ(sum.size(), 200002u);
+    EXPECT_EQ(sum.substr(0, 2), "10");
+    EXPECT_EQ(sum.substr(sum.size() - 2), "01");
+    EXPECT_EQ(huge.times(tiny).toFixed(), "1");
+    EXPECT_EQ(tiny.div(huge)->toFixed(), "0");
+    EXPECT_EQ(huge.div(d("1e99999"))->toFixed(), "10");
+}
+
 TEST(DecimalFromInteger, IsExactAcrossTheRange) {
     struct Case {
         std::int64_t value;
@@ -174,6 +186,14 @@ TEST(DecimalArithmetic, SumsDifferencesAndProductsAreExact) {
         {"999999999999999", '*', "999999999999999", "999999999999998000000000000001"},
         {"0.000001", '*', "1e-20", "0.00000000000000000000000001"},
         {"12345678901234567890.123", '*', "0", "0"},
+        // Either side of 18 and 19 digits, where short operands take 64-bit arithmetic.
+        {"999999999999999999", '+', "1", "1000000000000000000"},
+        {"9999999999999999999", '+', "1", "10000000000000000000"},
+        {"0.000000000000000001", '-', "1", "-0.999999999999999999"},
+        {"1", '-', "0.0000000000000000001", "0.9999999999999999999"},
+        {"9999999999", '*', "999999999", "9999999989000000001"},
+        {"9999999999", '*', "9999999999", "99999999980000000001"},
+        {"-0.5", '*', "0.0000000000000000002", "-0.0000000000000000001"},
     };
     for (const Case &c : cases) {
         const Decimal a = d(c.a);
@@ -247,6 +267,11 @@ TEST(DecimalDivision, RoundsToTwentyFractionDigitsHalfAwayFromZero) {
         {"9.99999999999999999999", "1", "9.99999999999999999999"},
         {"0.999999999999999999995", "1", "1"},
         {"0.999999999999999999994", "1", "0.99999999999999999999"},
+        // Divisors of 17 to 19 digits, at the edge of the 64-bit remainder.
+        {"1", "0.123456789012345678", "8.10000007290000072252"},
+        {"1", "1234567890123456789", "0.00000000000000000081"},
+        {"98765432109876543210", "12345678901234567", "8000.00007290000124011002"},
+        {"2", "999999999999999999", "0.000000000000000002"},
     };
     for (const Case &c : cases) {
         const auto r = d(c.a).div(d(c.b));
@@ -328,6 +353,11 @@ TEST(DecimalRounding, RoundsHalfAwayFromZero) {
         EXPECT_EQ(value.round(c.dp).toFixed(), c.rounded) << c.value << " at " << c.dp;
         EXPECT_EQ(value.toFixed(c.dp), c.fixed) << c.value << " at " << c.dp;
     }
+}
+
+TEST(DecimalRounding, NegativeDigitCountActsAsZero) {
+    EXPECT_EQ(d("2.5").round(-3).toFixed(), "3");
+    EXPECT_EQ(d("2.5").toFixed(-1), "3");
 }
 
 TEST(DecimalRounding, ResultIsNormalised) {
