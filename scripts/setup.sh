@@ -14,6 +14,7 @@ packages=(
     libgtk-4-dev libwebkitgtk-6.0-dev xvfb xauth webkit2gtk-driver    # desktop window, its end-to-end tests
     libarchive-dev minisign openssl python3                           # updater, its tests, releases
     chromium                                                          # interface tests in a real browser
+    librsvg2-bin                                                      # raster icons of the web build
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
