@@ -34,6 +34,8 @@ export default defineConfig({
     outDir: resolve(repo, 'dist'),
     emptyOutDir: true,
     target: 'es2022',
+    // Browsers that draw OKLCH themselves, so the palette ships as defined.
+    cssTarget: ['chrome111', 'safari16.4', 'firefox128'],
     assetsInlineLimit: 0,
     reportCompressedSize: true,
   },

@@ -59,7 +59,7 @@ function CurrencyList({ engine, model, texts, onDragging }: MainScreenProps) {
   return (
     <div class="min-h-0 flex-1 overflow-y-auto overscroll-contain px-4 pt-1 pb-2">
       {model.editing && (
-        <p class="mb-2 text-center text-xs text-zinc-500 dark:text-zinc-400">{model.hint}</p>
+        <p class="mb-2 text-center text-xs text-zinc-600 dark:text-zinc-400">{model.hint}</p>
       )}
       <DndContext
         sensors={sensors}
@@ -78,7 +78,7 @@ function CurrencyList({ engine, model, texts, onDragging }: MainScreenProps) {
       </DndContext>
       <button
         type="button"
-        class="mt-2 flex w-full items-center justify-center gap-2 rounded-2xl border-2 border-dashed border-zinc-300 py-3 text-sm font-medium text-zinc-500 transition-colors hover:border-emerald-500 hover:text-emerald-600 dark:border-zinc-800"
+        class="mt-2 flex w-full items-center justify-center gap-2 rounded-2xl border-2 border-dashed border-zinc-300 py-3 text-sm font-medium text-zinc-600 transition-colors dark:text-zinc-400 hover:border-emerald-500 hover:text-emerald-600 dark:border-zinc-800"
         onClick={() => engine.openPicker()}
       >
         <Plus size={16} aria-hidden="true" />
@@ -91,8 +91,8 @@ function CurrencyList({ engine, model, texts, onDragging }: MainScreenProps) {
 function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging'>) {
   const { status } = model;
   return (
-    <div class="relative flex items-center justify-center gap-1.5 px-4 pt-1 text-xs text-zinc-500 dark:text-zinc-400">
-      <div class="pointer-events-none absolute bottom-full left-1/2 mb-2 -translate-x-1/2" role="status" aria-live="polite">
+    <div class="relative flex items-center justify-center gap-1.5 px-4 pt-1 text-xs text-zinc-600 dark:text-zinc-400">
+      <div class="pointer-events-none absolute bottom-full left-1/2 mb-2 -translate-x-1/2" role="status" aria-live="polite" data-toast>
         {model.toast !== null && (
           <div
             key={model.toast}

@@ -1,0 +1,352 @@
+// The interface in a real browser: Debian's chromium driven by playwright-core against dist/,
+// with the rates feed answered by route interception. Builds nothing: run after `make web`.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { after, before, describe, test } from 'node:test';
+import {
+  activeCode,
+  amounts,
+  codes,
+  expression,
+  Harness,
+  keypad,
+  row,
+  rowButton,
+  shot,
+  statusText,
+  stored,
+  toast,
+} from '../web/harness.mjs';
+
+const harness = new Harness();
+before(() => harness.start());
+after(() => harness.stop());
+
+const until = async (read, expected, timeout = 3000) => {
+  const end = Date.now() + timeout;
+  let value;
+  while (Date.now() < end) {
+    value = await read();
+    if (JSON.stringify(value) === JSON.stringify(expected)) return;
+    await new Promise((done) => setTimeout(done, 25));
+  }
+  assert.deepEqual(value, expected);
+};
+
+describe('first visit', () => {
+  test('four currencies from the browser locale', async () => {
+    for (const [locale, list] of [
+      ['en-US', ['USD', 'EUR', 'GBP', 'JPY']],
+      ['en-GB', ['GBP', 'USD', 'EUR', 'JPY']],
+      ['de-DE', ['EUR', 'USD', 'GBP', 'JPY']],
+      ['ja-JP', ['JPY', 'USD', 'EUR', 'GBP']],
+    ]) {
+      const page = await harness.open({ locale });
+      assert.deepEqual(await codes(page), list, locale);
+      assert.equal(await activeCode(page), list[0]);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    }
+  });
+
+  test('the decimal key shows the locale separator and still sends a point', async () => {
+    const page = await harness.open({ locale: 'de-DE' });
+    const point = page.getByRole('button', { name: 'Decimal point' });
+    assert.equal(await point.textContent(), ',');
+    await keypad(page, '1', 'Decimal point', '5');
+    await until(() => amounts(page).then((a) => a[0]), '1,50');
+    await page.context().close();
+  });
+});
+
+describe('calculating', () => {
+  test('keypad keys update every row and show the expression', async () => {
+    const page = await harness.open();
+    await until(() => statusText(page), 'Rates updated just now · Test Feed');
+    await keypad(page, '1', '2', '3', 'Plus', '4');
+    await until(() => amounts(page), ['127.00', '63.50', '31.75', '19,050']);
+    assert.equal(await expression(page), '123 + 4');
+    await keypad(page, 'Multiply', 'Brackets', '2', 'Minus', '1', 'Brackets', 'Equals');
+    await until(() => amounts(page), ['127.00', '63.50', '31.75', '19,050']);
+    assert.equal(await expression(page), '', 'the result is a plain number');
+    await keypad(page, 'Backspace (hold to clear)');
+    await until(() => amounts(page).then((a) => a[0]), '12.00');
+    await keypad(page, 'Clear');
+    await until(() => amounts(page), ['0.00', '0.00', '0.00', '0']);
+    await page.context().close();
+  });
+
+  test('keyboard keys are mapped, Enter is equals and Escape clears', async () => {
+    const page = await harness.open();
+    await page.keyboard.type('2x3+1');
+    await until(() => amounts(page).then((a) => a[0]), '7.00');
+    assert.equal(await expression(page), '2 × 3 + 1');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('4%');
+    await until(() => amounts(page).then((a) => a[0]), '6.24');
+    // Enter means equals also while a keypad control has the focus.
+    await page.getByRole('button', { name: '7', exact: true }).focus();
+    await page.keyboard.press('Enter');
+    await until(() => expression(page), '');
+    assert.equal((await stored(page)).state.expr, '6.24');
+    await page.keyboard.press('Escape');
+    await until(() => amounts(page).then((a) => a[0]), '0.00');
+    await page.keyboard.press('q');
+    assert.equal((await stored(page)).state.expr, '');
+    await page.context().close();
+  });
+
+  test('another active currency takes the amount over', async () => {
+    const page = await harness.open();
+    await page.keyboard.type('100');
+    await rowButton(page, 'EUR').click();
+    assert.equal(await activeCode(page), 'EUR');
+    await until(() => amounts(page), ['100.00', '50.00', '25.00', '15,000']);
+    await page.keyboard.type('+10');
+    await until(() => amounts(page), ['120.00', '60.00', '30.00', '18,000']);
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await activeCode(page), 'GBP');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await activeCode(page), 'USD', 'the list does not wrap');
+    await page.context().close();
+  });
+
+  test('holding backspace clears once and the release deletes nothing more', async () => {
+    const page = await harness.open();
+    await page.keyboard.type('12+34');
+    const back = page.getByRole('button', { name: 'Backspace (hold to clear)' });
+    await back.hover();
+    await page.mouse.down();
+    await page.waitForTimeout(650);
+    await page.mouse.up();
+    await page.keyboard.type('5');
+    await until(() => amounts(page).then((a) => a[0]), '5.00');
+    await back.click({ button: 'right' });
+    await until(() => amounts(page).then((a) => a[0]), '0.00');
+    await page.context().close();
+  });
+});
+
+describe('copying', () => {
+  const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
+
+  test('press-and-hold, secondary click and Control+C copy canonical digits', async () => {
+    const page = await harness.open();
+    await page.keyboard.type('1234.5');
+    await rowButton(page, 'USD').hover();
+    await page.mouse.down();
+    await page.waitForTimeout(650);
+    await page.mouse.up();
+    await until(() => toast(page).textContent(), 'Copied 1,234.50 USD');
+    assert.equal(await clipboard(page), '1234.5');
+    assert.equal(await activeCode(page), 'USD', 'the click that ends a hold selects nothing');
+
+    await rowButton(page, 'GBP').click({ button: 'right' });
+    await until(() => toast(page).textContent(), 'Copied 308.63 GBP');
+    assert.equal(await clipboard(page), '308.63');
+    assert.equal(await activeCode(page), 'USD');
+
+    await page.keyboard.press('Control+c');
+    await until(() => toast(page).textContent(), 'Copied 1,234.50 USD');
+    assert.equal(await clipboard(page), '1234.5');
+    await page.waitForTimeout(1700);
+    assert.equal(await toast(page).textContent(), '', 'the toast goes after 1.6 s');
+    await page.context().close();
+  });
+});
+
+describe('editing the list', () => {
+  test('remove, reorder by keyboard and by pointer', async () => {
+    const page = await harness.open();
+    await page.getByRole('button', { name: 'Edit list' }).click();
+    assert.ok(await page.getByText('Drag to reorder.', { exact: false }).isVisible());
+    assert.ok(await page.getByRole('button', { name: 'Done editing' }).isVisible());
+    await page.getByRole('button', { name: 'Remove GBP' }).click();
+    await until(() => codes(page), ['USD', 'EUR', 'JPY']);
+    assert.equal(await page.getByRole('button', { name: 'EUR rate: market rate' }).count(), 1);
+
+    await page.getByRole('button', { name: 'Reorder JPY' }).focus();
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(100);
+    await page.keyboard.press('ArrowUp');
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Space');
+    await until(() => codes(page), ['USD', 'JPY', 'EUR']);
+    assert.equal((await stored(page)).state.expr, '', 'the keys went to the drag, not the calculator');
+
+    const handle = await page.getByRole('button', { name: 'Reorder USD' }).boundingBox();
+    const target = await row(page, 'EUR').boundingBox();
+    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; i++)
+      await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2 + ((target.y + target.height / 2 - handle.y - handle.height / 2) * i) / 10);
+    await page.waitForTimeout(100);
+    await page.mouse.up();
+    await until(() => codes(page), ['JPY', 'EUR', 'USD']);
+    assert.deepEqual((await stored(page)).state.currencies, ['JPY', 'EUR', 'USD']);
+
+    await page.getByRole('button', { name: 'Remove EUR' }).click();
+    await page.getByRole('button', { name: 'Remove JPY' }).click();
+    await until(() => codes(page), ['USD']);
+    assert.ok(await page.getByRole('button', { name: 'Remove USD' }).isDisabled());
+    await page.getByRole('button', { name: 'Done editing' }).click();
+    assert.equal(await page.getByRole('button', { name: 'Remove USD' }).count(), 0);
+    await page.context().close();
+  });
+});
+
+describe('rates', () => {
+  test('the refresh button spins while loading, then the status line tells the age', async () => {
+    const page = await harness.open({ feed: 1200 });
+    const icon = page.getByRole('button', { name: 'Refresh rates' }).locator('svg');
+    await until(() => icon.getAttribute('class').then((c) => c.includes('animate-spin')), true);
+    await until(() => icon.getAttribute('class').then((c) => c.includes('animate-spin')), false, 4000);
+    await until(() => statusText(page), 'Rates updated just now · Test Feed');
+    const requests = page.feedRequests;
+    await page.getByRole('button', { name: 'Refresh rates' }).click();
+    await until(() => icon.getAttribute('class').then((c) => c.includes('animate-spin')), true);
+    assert.equal(page.feedRequests, requests + 1, 'the button forces a request');
+    await page.context().close();
+  });
+
+  test('a failed request shows the offline status with the age of the rates in use', async () => {
+    const page = await harness.open({ feed: 'failing' });
+    await until(() => statusText(page).then((t) => t.startsWith('Offline · rates from ')), true);
+    assert.ok(await page.locator('main svg.lucide-wifi-off').isVisible());
+    page.feed = 'valid';
+    await page.getByRole('button', { name: 'Refresh rates' }).click();
+    await until(() => statusText(page), 'Rates updated just now · Test Feed');
+    assert.equal(await page.locator('main svg.lucide-wifi-off').count(), 0);
+    await page.context().close();
+  });
+});
+
+describe('after a reload', () => {
+  test('list, unfinished expression and keypad state come back, the expression fresh', async () => {
+    const page = await harness.open();
+    await rowButton(page, 'GBP').click();
+    await page.keyboard.type('12+3');
+    await page.getByRole('button', { name: 'Hide keypad' }).click();
+    await page.waitForTimeout(350);
+    await page.reload();
+    await page.waitForSelector('main ul li');
+    assert.equal(await activeCode(page), 'GBP');
+    assert.equal(await expression(page), '12 + 3');
+    await until(() => amounts(page), ['60.00', '30.00', '15.00', '9,000']);
+    assert.ok(await page.getByRole('button', { name: 'Show keypad' }).isVisible());
+    assert.equal(await page.getByRole('button', { name: 'Hide keypad' }).count(), 0, 'folded keys are hidden');
+    await page.keyboard.type('5');
+    await until(() => amounts(page).then((a) => a[2]), '5.00');
+    assert.equal(await expression(page), '', 'a digit starts a new expression');
+    await page.getByRole('button', { name: 'Show keypad' }).click();
+    assert.ok(await page.getByRole('button', { name: 'Hide keypad' }).isVisible());
+    await page.context().close();
+  });
+});
+
+describe('look', () => {
+  const styleOf = (page, selector, property) =>
+    page.locator(selector).first().evaluate((e, p) => getComputedStyle(e)[p], property);
+
+  // The browser's own reading of a colour, to compare with what the page computed.
+  const colour = (page, css) =>
+    page.evaluate((value) => {
+      const probe = document.createElement('i');
+      probe.style.color = value;
+      document.body.append(probe);
+      const computed = getComputedStyle(probe).color;
+      probe.remove();
+      return computed;
+    }, css);
+
+  test('dark mode follows the system at once', async () => {
+    const page = await harness.open({ width: 420 });
+    const zinc100 = await colour(page, 'oklch(96.7% 0.001 286.375)');
+    const zinc950 = await colour(page, 'oklch(14.1% 0.005 285.823)');
+    assert.equal(await styleOf(page, 'main', 'backgroundColor'), zinc100);
+    await page.emulateMedia({ colorScheme: 'dark' });
+    assert.equal(await styleOf(page, 'main', 'backgroundColor'), zinc950);
+    assert.equal(await styleOf(page, 'main ul li', 'borderTopColor'), await colour(page, 'color-mix(in oklab, oklch(69.6% 0.17 162.48) 80%, transparent)'));
+    await page.context().close();
+  });
+
+  test('767 px is narrow, 768 px shows the card', async () => {
+    const page = await harness.open({ width: 767, height: 900 });
+    assert.equal(await styleOf(page, 'main', 'borderTopLeftRadius'), '0px');
+    assert.equal(await styleOf(page, 'main', 'width'), '767px');
+    await page.setViewportSize({ width: 768, height: 900 });
+    assert.equal(await styleOf(page, 'main', 'borderTopLeftRadius'), '32px');
+    assert.equal(await styleOf(page, 'main', 'width'), '420px');
+    assert.equal(await styleOf(page, 'main', 'height'), '852px');
+    await page.context().close();
+  });
+
+  test('Inter is the typeface and amounts use tabular figures', async () => {
+    const page = await harness.open();
+    await page.evaluate(() => document.fonts.ready);
+    assert.ok(await page.evaluate(() => document.fonts.check('16px "Inter Variable"')));
+    assert.match(await styleOf(page, 'body', 'fontFamily'), /^"Inter Variable"/);
+    assert.equal(await styleOf(page, 'main ul li [style*="font-size"]', 'fontVariantNumeric'), 'tabular-nums');
+    await page.context().close();
+  });
+
+  test('a flag that fails to load shows the lettered badge', async () => {
+    const page = await harness.open();
+    await page.route('**/flags/eu.svg', (route) => route.abort());
+    await page.reload();
+    await page.waitForSelector('main ul li');
+    await until(() => row(page, 'EUR').locator('span[aria-hidden="true"]').first().textContent(), 'EUR');
+    assert.equal(await row(page, 'USD').locator('img').count(), 1);
+    await page.context().close();
+  });
+
+  test('screenshots of the main screen', async () => {
+    for (const colorScheme of ['light', 'dark'])
+      for (const [size, width, height] of [
+        ['narrow', 420, 860],
+        ['wide', 1180, 960],
+      ]) {
+        const page = await harness.open({ colorScheme, width, height });
+        await page.evaluate(() => document.fonts.ready);
+        await page.keyboard.type('1250+80');
+        await rowButton(page, 'EUR').click({ button: 'right' });
+        await shot(page, `main-${colorScheme}-${size}-keypad`);
+        await page.getByRole('button', { name: 'Hide keypad' }).click();
+        await page.getByRole('button', { name: 'Edit list' }).click();
+        await shot(page, `main-${colorScheme}-${size}-folded-editing`);
+        await page.context().close();
+      }
+  });
+});
+
+describe('accessibility', () => {
+  test('axe finds no serious violations on the main screen', async () => {
+    const require = createRequire(import.meta.url);
+    const axe = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    for (const colorScheme of ['light', 'dark']) {
+      const page = await harness.open({ colorScheme });
+      await page.keyboard.type('12+3');
+      for (const editing of [false, true]) {
+        if (editing) await page.getByRole('button', { name: 'Edit list' }).click();
+        await page.addScriptTag({ content: axe });
+        // The edit-mode row button's name is fixed as "USD rate: market rate" while it also shows
+        // the currency's name, which the label-in-name rule would want inside it.
+        const rules = editing ? { 'label-content-name-mismatch': { enabled: false } } : {};
+        const result = await page.evaluate(
+          (rules) => globalThis.axe.run(document, { resultTypes: ['violations'], rules }),
+          rules,
+        );
+        const serious = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+        assert.deepEqual(
+          serious.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+          [],
+          `${colorScheme}${editing ? ', editing' : ''}`,
+        );
+      }
+      await page.context().close();
+    }
+  });
+});

@@ -1,0 +1,104 @@
+// Drives the built interface (dist/) in Debian's chromium through playwright-core.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { serve } from '../../scripts/serve-web.mjs';
+
+export const root = resolve(import.meta.dirname, '../..');
+export const distDir = resolve(process.env.ZORPA_DIST ?? join(root, 'dist'));
+export const shotsDir = resolve(process.env.ZORPA_WEB_SHOTS ?? join(root, 'build/reports/web'));
+
+// The browser on PATH (or ZORPA_CHROMIUM); nothing is ever downloaded.
+export function chromiumPath() {
+  if (process.env.ZORPA_CHROMIUM) return process.env.ZORPA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  throw new Error('chromium is not installed (scripts/setup.sh installs it)');
+}
+
+const snapshot = JSON.parse(readFileSync(join(root, 'assets/rates-snapshot.json'), 'utf8'));
+
+// A feed document with round rates for the first currencies and the snapshot's for the rest.
+export function feedDocument(updatedAt = new Date().toISOString()) {
+  return {
+    ...snapshot,
+    updatedAt,
+    source: 'Test Feed',
+    sourceUrl: 'https://feed.test/',
+    rates: { ...snapshot.rates, USD: 1, EUR: 0.5, GBP: 0.25, JPY: 150, CHF: 0.8 },
+  };
+}
+
+export class Harness {
+  async start() {
+    if (!existsSync(join(distDir, 'index.html')))
+      throw new Error(`${distDir}/index.html is missing: build the interface first (make web)`);
+    mkdirSync(shotsDir, { recursive: true });
+    this.server = await serve(distDir, 0);
+    this.url = `http://127.0.0.1:${this.server.address().port}/`;
+    this.browser = await chromium.launch({ executablePath: chromiumPath(), args: ['--no-sandbox'] });
+  }
+
+  async stop() {
+    await this.browser?.close();
+    await new Promise((done) => (this.server ? this.server.close(done) : done()));
+  }
+
+  // A page of a fresh profile; `feed` is 'valid', 'failing' or a delay in ms before a valid answer.
+  async open({ feed = 'valid', width = 420, height = 860, locale = 'en-US', colorScheme = 'light', storage } = {}) {
+    const context = await this.browser.newContext({
+      viewport: { width, height },
+      locale,
+      colorScheme,
+      deviceScaleFactor: 2,
+    });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: this.url });
+    const page = await context.newPage();
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error.message));
+    page.feedRequests = 0;
+    page.feed = feed;
+    await page.route('**/latest.json', async (route) => {
+      page.feedRequests++;
+      const mode = page.feed;
+      if (mode === 'failing') return route.abort('internetdisconnected');
+      if (typeof mode === 'number') await new Promise((done) => setTimeout(done, mode));
+      return route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(feedDocument()) });
+    });
+    if (storage !== undefined)
+      await context.addInitScript((text) => {
+        if (!sessionStorage.getItem('zorpa-seeded')) {
+          localStorage.setItem('zorpa', text);
+          sessionStorage.setItem('zorpa-seeded', '1');
+        }
+      }, storage);
+    await page.goto(this.url);
+    await page.waitForSelector('main ul li');
+    return page;
+  }
+}
+
+// Texts of the page the tests read.
+export const codes = (page) => page.locator('main ul li').evaluateAll((rows) => rows.map((r) => r.dataset.code));
+export const amounts = (page) =>
+  page.locator('main ul li').evaluateAll((rows) => rows.map((r) => r.querySelector('[style*="font-size"]')?.textContent ?? ''));
+export const row = (page, code) => page.locator(`main ul li[data-code="${code}"]`);
+export const rowButton = (page, code) => row(page, code).locator('button').filter({ hasText: code }).first();
+export const activeCode = (page) => page.locator('main ul li button[aria-pressed="true"]').evaluate((b) => b.closest('li').dataset.code);
+export const expression = (page) => page.locator('main ul li span[dir="ltr"]').textContent();
+export const toast = (page) => page.locator('[data-toast]');
+export const statusText = (page) => page.locator('main p.truncate').textContent();
+export const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('zorpa') ?? 'null'));
+
+export async function keypad(page, ...names) {
+  for (const name of names) await page.getByRole('button', { name, exact: true }).click();
+}
+
+export async function shot(page, name) {
+  await page.waitForTimeout(350); // past the keypad's fold
+  await page.screenshot({ path: join(shotsDir, `${name}.png`) });
+}
