@@ -85,21 +85,20 @@ class BigUint {
         }
     }
 
-    static BigUint sum(const BigUint &a, const BigUint &b) {
-        BigUint r;
+    // this = a + b.
+    void assignSum(const BigUint &a, const BigUint &b) {
         const int n = a.size_ > b.size_ ? a.size_ : b.size_;
         std::uint64_t carry = 0;
         for (int i = 0; i < n; ++i) {
             const std::uint64_t v = static_cast<std::uint64_t>(i < a.size_ ? a.words_[i] : 0) +
                                     (i < b.size_ ? b.words_[i] : 0) + carry;
-            r.words_[i] = static_cast<std::uint32_t>(v);
+            words_[i] = static_cast<std::uint32_t>(v);
             carry = v >> 32;
         }
-        r.size_ = n;
+        size_ = n;
         if (carry != 0) {
-            r.words_[r.size_++] = static_cast<std::uint32_t>(carry);
+            words_[size_++] = static_cast<std::uint32_t>(carry);
         }
-        return r;
     }
 
     static int compare(const BigUint &a, const BigUint &b) {
@@ -170,12 +169,14 @@ Digits shortestDigits(double x) {
         const int c = BigUint::compare(high, bound);
         return inclusive ? c >= 0 : c > 0;
     };
-    while (highReaches(BigUint::sum(r, mPlus), s)) {
+    BigUint high;
+    high.assignSum(r, mPlus);
+    while (highReaches(high, s)) {
         s.multiply(10);
         ++k;
     }
     for (;;) {
-        BigUint high = BigUint::sum(r, mPlus);
+        high.assignSum(r, mPlus);
         high.multiply(10);
         if (highReaches(high, s)) {
             break;
@@ -199,7 +200,8 @@ Digits shortestDigits(double x) {
         }
         const int low = BigUint::compare(r, mMinus);
         const bool lowOk = inclusive ? low <= 0 : low < 0;
-        const bool highOk = highReaches(BigUint::sum(r, mPlus), s);
+        high.assignSum(r, mPlus);
+        const bool highOk = highReaches(high, s);
         if (!lowOk && !highOk && out.count < 17) {
             out.text[out.count++] = static_cast<char>('0' + digit);
             continue;
