@@ -1,7 +1,7 @@
 #include "cli/command.hpp"
 #include "cli/host_locale.hpp"
 #include "core/format.hpp"
-#include "core/iso_time.hpp"
+#include "core/iso_instant.hpp"
 
 #include <chrono>
 #include <ostream>
@@ -22,16 +22,16 @@ int runAgo(const std::vector<std::string> &args, std::ostream &out, std::ostream
     if (parsed.operands.size() != 1)
         return usageError(self, "expects exactly one time", err);
     const std::string &time = parsed.operands[0];
-    if (!core::parseIsoTime(time))
-        return usageError(self, "not an ISO 8601 time with a zone: " + time, err);
+    if (!core::instantMillis(time))
+        return usageError(self, "not an ISO 8601 time: " + time, err);
 
     std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
     if (auto given = parsed.values.find("--now"); given != parsed.values.end()) {
-        auto millis = core::parseIsoTime(given->second);
+        auto millis = core::instantMillis(given->second);
         if (!millis)
-            return usageError(self, "not an ISO 8601 time with a zone: " + given->second, err);
+            return usageError(self, "not an ISO 8601 time: " + given->second, err);
         now = *millis;
     }
     useHostLocale();

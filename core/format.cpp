@@ -2,7 +2,7 @@
 
 #include "core/currency_catalogue.hpp"
 #include "core/expression.hpp"
-#include "core/iso_time.hpp"
+#include "core/iso_instant.hpp"
 #include "core/locale_services.hpp"
 
 #include <algorithm>
@@ -207,7 +207,7 @@ std::string formatExpression(std::string_view expression, std::optional<std::str
 }
 
 std::optional<std::string> relativeTime(std::string_view isoTime, std::int64_t nowMillis) {
-    auto then = parseIsoTime(isoTime);
+    auto then = instantMillis(isoTime);
     if (!then)
         return std::nullopt;
     // Far beyond any clock, and small enough that the difference cannot overflow.

@@ -274,7 +274,9 @@ class IcuLocale final : public Locale {
                 icu::DateTimePatternGenerator::createInstance(locales_[slot], status));
             std::unique_ptr<icu::SimpleDateFormat> format;
             if (U_SUCCESS(status)) {
-                const icu::UnicodeString best = generator->getBestPattern(skeleton, status);
+                // Hour width as asked (Intl's "numeric" hour is not padded: 7:05, not 07:05).
+                const icu::UnicodeString best =
+                    generator->getBestPattern(skeleton, UDATPG_MATCH_HOUR_FIELD_LENGTH, status);
                 format = std::make_unique<icu::SimpleDateFormat>(best, locales_[slot], status);
                 if (U_SUCCESS(status)) {
                     icu::Calendar *calendar = format->getCalendar()->clone();
@@ -290,6 +292,8 @@ class IcuLocale final : public Locale {
             return std::nullopt;
         icu::UnicodeString text;
         it->second->format(static_cast<UDate>(millis), text);
+        // Browsers write a plain space where the data has a narrow no-break one ("2:05 PM").
+        text.findAndReplace(icu::UnicodeString(u'\u202F'), icu::UnicodeString(u' '));
         return toUtf8(text);
     }
 

@@ -343,7 +343,8 @@ TEST_F(HostFormat, RelativeTimeRoundsToMinutesHoursAndDays) {
 }
 
 TEST_F(HostFormat, RelativeTimeOfATimeThatDoesNotReadIsNone) {
-    for (std::string text : {"", "yesterday", "2026-13-01T00:00:00Z", "2026-10-31T00:00:00"}) {
+    for (std::string text :
+         {"", "yesterday", "2026-13-01T00:00:00Z", "2026-10-31T25:00:00Z", "2026-10-31 00:00Z"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(relativeTime(text, 0), std::nullopt);
     }
