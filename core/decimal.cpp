@@ -536,8 +536,7 @@ std::optional<Decimal> Decimal::div(const Decimal &x) const {
             incrementDigits(quotient, count);
         }
     }
-    // quotient[0] is the spare place; quotient[i + 1] has the power of ten of N's digit i, less DP
-    // + 1.
+    // quotient[1] has the power of ten of N's first digit less DP + 1; the spare place one more.
     const std::int64_t firstExponent = static_cast<std::int64_t>(numeratorLength) - DP - 1;
     return normalised(negative, quotient, count, firstExponent);
 }
