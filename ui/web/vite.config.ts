@@ -24,7 +24,8 @@ function flags(): Plugin {
 
 export default defineConfig({
   root: here,
-  base: './',
+  // Absolute, so that the start page served at any path of the site finds its files.
+  base: '/',
   publicDir: resolve(here, 'public'),
   plugins: [preact(), tailwindcss(), flags()],
   resolve: {
