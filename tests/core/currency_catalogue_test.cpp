@@ -1,8 +1,8 @@
 #include "core/currency_catalogue.hpp"
 
 #include "core/locale_services.hpp"
+#include "core/rates_snapshot.hpp"
 #include "tests/core/host_locale.hpp"
-#include "tests/core/snapshot_codes.hpp"
 #include "tests/fakes/fake_locale.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,10 @@ namespace zorpa::core {
 namespace {
 
 using zorpa::testing::byData;
-using zorpa::testing::snapshotCodes;
+// The codes of the shipped snapshot, in its order.
+const std::vector<std::string> &snapshotCodes() {
+    return shippedSnapshot()->rates().codes();
+}
 
 TEST(IsOffered, LeavesOutRetiredMetalCryptoAndNonCodes) {
     struct Case {
@@ -121,8 +124,9 @@ TEST_F(HostCatalogue, EveryShippedCodeHasAName) {
         SCOPED_TRACE(code);
         const std::string name = currencyName(code);
         EXPECT_FALSE(name.empty());
-        if (!std::set<std::string>{"BTC", "XAG", "XAU", "XPD", "XPT"}.count(code))
+        if (!std::set<std::string>{"BTC", "XAG", "XAU", "XPD", "XPT"}.count(code)) {
             EXPECT_NE(name, code);
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 #include "core/default_currencies.hpp"
 
 #include "core/locale_services.hpp"
+#include "core/rates_snapshot.hpp"
 #include "tests/core/host_locale.hpp"
-#include "tests/core/snapshot_codes.hpp"
 #include "tests/fakes/fake_locale.hpp"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,10 @@
 namespace zorpa::core {
 namespace {
 
-using zorpa::testing::snapshotCodes;
+// The codes of the shipped snapshot, in its order.
+const std::vector<std::string> &snapshotCodes() {
+    return shippedSnapshot()->rates().codes();
+}
 
 class HostDefaults : public ::testing::Test {
   protected:
