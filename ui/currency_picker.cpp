@@ -1,0 +1,159 @@
+#include "ui/currency_picker.hpp"
+
+#include "core/currency_catalogue.hpp"
+#include "ui/lower_case.hpp"
+
+#include <algorithm>
+
+namespace zorpa::ui {
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Trims the Unicode spaces a search field can hold at its ends, as well as ASCII white space.
+std::string_view trimmed(std::string_view text) {
+    static constexpr std::string_view wideSpaces[] = {
+        "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
+        "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u2028",
+        "\u2029", "\u202f", "\u205f", "\u3000", "\ufeff"};
+    bool again = true;
+    while (again && !text.empty()) {
+        again = false;
+        if (isSpace(text.front())) {
+            text.remove_prefix(1), again = true;
+            continue;
+        }
+        if (isSpace(text.back())) {
+            text.remove_suffix(1), again = true;
+            continue;
+        }
+        for (std::string_view space : wideSpaces) {
+            if (text.starts_with(space)) {
+                text.remove_prefix(space.size()), again = true;
+                break;
+            }
+            if (text.ends_with(space)) {
+                text.remove_suffix(space.size()), again = true;
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<CatalogueEntry> catalogueList(const core::RateTable &table) {
+    std::vector<std::string> codes = core::offeredCodes(table.codes());
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    std::vector<CatalogueEntry> list;
+    list.reserve(codes.size());
+    for (std::string &code : codes) {
+        CatalogueEntry entry;
+        entry.name = core::currencyName(code);
+        entry.flag = core::flagCode(code);
+        entry.lowerCode = lowerCase(code);
+        entry.lowerName = lowerCase(entry.name);
+        entry.code = std::move(code);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+std::string pickerQuery(std::string_view search) {
+    return lowerCase(trimmed(search));
+}
+
+std::vector<PickerSection> pickerSections(const std::vector<CatalogueEntry> &list,
+                                          std::string_view query) {
+    std::vector<PickerSection> sections;
+    if (query.empty()) {
+        PickerSection popular{"Popular", {}};
+        for (std::string_view code : core::popularCodes) {
+            auto it = std::lower_bound(
+                list.begin(), list.end(), code,
+                [](const CatalogueEntry &entry, std::string_view c) { return entry.code < c; });
+            if (it != list.end() && it->code == code)
+                popular.entries.push_back(&*it);
+        }
+        PickerSection all{"All currencies", {}};
+        all.entries.reserve(list.size());
+        for (const CatalogueEntry &entry : list)
+            all.entries.push_back(&entry);
+        sections.push_back(std::move(popular));
+        sections.push_back(std::move(all));
+        return sections;
+    }
+    PickerSection results{"Results", {}};
+    for (const CatalogueEntry &entry : list)
+        if (entry.lowerCode.find(query) != std::string::npos ||
+            entry.lowerName.find(query) != std::string::npos)
+            results.entries.push_back(&entry);
+    sections.push_back(std::move(results));
+    return sections;
+}
+
+const std::vector<CatalogueEntry> &CurrencyPicker::catalogue() const {
+    const state::AppState &s = store_.getState();
+    const std::shared_ptr<const core::RateTable> table =
+        s.rates ? s.rates->ratesTable() : std::shared_ptr<const core::RateTable>();
+    if (table != table_ || builds_ == 0) {
+        table_ = table;
+        list_ = table ? catalogueList(*table) : std::vector<CatalogueEntry>{};
+        ++builds_;
+    }
+    return list_;
+}
+
+CurrencyPickerModel CurrencyPicker::model() const {
+    const state::AppState &s = store_.getState();
+    static const state::CodeList none;
+    const state::CodeList &listed = s.currencies ? *s.currencies : none;
+    const auto isListed = [&](const std::string &code) {
+        return std::find(listed.begin(), listed.end(), code) != listed.end();
+    };
+
+    CurrencyPickerModel m;
+    m.frame.title = "Currencies";
+    m.frame.label = "Choose currencies";
+    m.searchPlaceholder = "Search currency or code";
+    m.search = search_;
+    for (PickerSection &section : pickerSections(catalogue(), pickerQuery(search_))) {
+        PickerSectionModel out;
+        out.title = std::move(section.title);
+        out.rows.reserve(section.entries.size());
+        for (const CatalogueEntry *entry : section.entries) {
+            PickerRowModel row{entry->code, entry->name, entry->flag};
+            row.listed = isListed(entry->code);
+            row.disabled = row.listed && listed.size() <= 1;
+            out.rows.push_back(std::move(row));
+        }
+        if (out.rows.empty())
+            out.emptyText = "No currency found";
+        m.sections.push_back(std::move(out));
+    }
+    return m;
+}
+
+void CurrencyPicker::toggle(const std::string &code) {
+    const state::AppState &s = store_.getState();
+    if (!s.currencies)
+        return;
+    const state::CodeList &listed = *s.currencies;
+    if (std::find(listed.begin(), listed.end(), code) != listed.end()) {
+        if (listed.size() > 1)
+            store_.removeCurrency(code);
+        return;
+    }
+    const auto &list = catalogue();
+    const bool offered = std::any_of(
+        list.begin(), list.end(), [&](const CatalogueEntry &entry) { return entry.code == code; });
+    if (offered)
+        store_.addCurrency(code);
+}
+
+} // namespace zorpa::ui

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/rates_snapshot.hpp"
+#include "state/app_store.hpp"
+#include "ui/sheet_frame.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorpa::ui {
+
+// One offered currency of the rate table, with what the search compares against.
+struct CatalogueEntry {
+    std::string code;
+    std::string name;
+    std::optional<std::string> flag;
+    std::string lowerCode;
+    std::string lowerName;
+};
+
+// The offered codes of a table with their names, sorted by code.
+std::vector<CatalogueEntry> catalogueList(const core::RateTable &table);
+
+// The search text as it is matched: trimmed of white space and in lower case.
+std::string pickerQuery(std::string_view search);
+
+struct PickerSection {
+    std::string title;
+    std::vector<const CatalogueEntry *> entries;
+};
+
+// "Popular" and "All currencies" for an empty query, else "Results": the entries whose code or
+// name contains the query, in catalogue order. One pass over the list per call.
+std::vector<PickerSection> pickerSections(const std::vector<CatalogueEntry> &list,
+                                          std::string_view query);
+
+struct PickerRowModel {
+    std::string code;
+    std::string name;
+    std::optional<std::string> flag;
+    bool listed = false;   // the mark: in the user's list
+    bool disabled = false; // the last listed currency cannot be removed
+    bool operator==(const PickerRowModel &) const = default;
+};
+
+struct PickerSectionModel {
+    std::string title;
+    std::vector<PickerRowModel> rows;
+    std::optional<std::string> emptyText; // shown when the section has no rows
+    bool operator==(const PickerSectionModel &) const = default;
+};
+
+struct CurrencyPickerModel {
+    SheetFrameModel frame;
+    std::string searchPlaceholder;
+    std::string search;
+    std::vector<PickerSectionModel> sections;
+    bool operator==(const CurrencyPickerModel &) const = default;
+};
+
+// The sheet that adds currencies to the list and removes them. It stays open after each change;
+// its search text is view state that goes with it.
+class CurrencyPicker {
+  public:
+    explicit CurrencyPicker(state::AppStore &store) : store_(store) {}
+
+    CurrencyPickerModel model() const;
+
+    void setSearch(std::string text) { search_ = std::move(text); }
+    const std::string &search() const { return search_; }
+    // A click on a row: removes a listed currency (never the last one), adds any other that the
+    // picker offers.
+    void toggle(const std::string &code);
+
+    // How many times the catalogue list was built, for tests of its reuse.
+    std::size_t catalogueBuilds() const { return builds_; }
+
+  private:
+    const std::vector<CatalogueEntry> &catalogue() const;
+
+    state::AppStore &store_;
+    std::string search_;
+    // The list belongs to one rate table, recognised by identity and held so its address stays
+    // its own.
+    mutable std::shared_ptr<const core::RateTable> table_;
+    mutable std::vector<CatalogueEntry> list_;
+    mutable std::size_t builds_ = 0;
+};
+
+} // namespace zorpa::ui
