@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace zorpa::ui {
+
+// What the settings sheet says about the program and where its links lead; fixed at build time.
+inline constexpr std::string_view productVersion = "0.2.0";
+inline constexpr std::string_view makerName = "Brenlow";
+inline constexpr std::string_view makerSiteName = "brenlow.com";
+inline constexpr std::string_view privacyPolicyUrl = "https://zorpa.app/privacy";
+inline constexpr std::string_view contactUrl = "https://brenlow.com/contact";
+inline constexpr std::string_view storeListingUrl =
+    "https://play.google.com/store/apps/details?id=com.brenlow.zorpa";
+// The licence list among the interface's files, relative to the page.
+inline constexpr std::string_view licensesPath = "licenses.txt";
+
+} // namespace zorpa::ui

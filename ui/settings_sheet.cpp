@@ -1,0 +1,155 @@
+#include "ui/settings_sheet.hpp"
+
+#include "core/format.hpp"
+#include "ui/about_info.hpp"
+#include "ui/product_links.hpp"
+
+#include <utility>
+
+namespace zorpa::ui {
+
+namespace {
+
+bool hasHaptics(const platform::HostFlags &flags) {
+    return flags.hapticsAvailable && !flags.inDesktopShell;
+}
+
+bool canShare(const platform::HostFlags &flags) {
+    return flags.shareAvailable && !flags.inDesktopShell;
+}
+
+} // namespace
+
+SettingsSheet::SettingsSheet(state::AppStore &store, platform::Scheduler &scheduler,
+                             platform::Host &host, platform::Http &http,
+                             std::function<void()> onChange)
+    : store_(store), scheduler_(scheduler), host_(host), http_(http),
+      onChange_(std::move(onChange)), clock_(scheduler.now()) {
+    clockTimer_ = scheduler_.setInterval(settingsClockPeriod, [this] {
+        clock_ = scheduler_.now();
+        onChange_();
+    });
+}
+
+SettingsSheet::~SettingsSheet() {
+    scheduler_.cancel(clockTimer_);
+}
+
+SettingsSheetModel SettingsSheet::model() const {
+    const state::AppState &s = store_.getState();
+    const platform::HostFlags &flags = host_.flags();
+    SettingsSheetModel m;
+    m.page = page_;
+    if (page_ == SettingsPage::licenses) {
+        m.frame.title = "Open-source licences";
+        m.frame.label = m.frame.title;
+        m.frame.hasBack = true;
+        m.licences = licences_;
+        switch (licences_) {
+        case LicencesState::loading:
+            m.licencesText = "Loading\u2026";
+            break;
+        case LicencesState::loaded:
+            m.licencesText = licencesText_;
+            break;
+        case LicencesState::failed:
+            m.licencesText = "The licence list could not be loaded.";
+            break;
+        }
+        return m;
+    }
+
+    m.frame.title = "Settings";
+    m.frame.label = m.frame.title;
+    m.preferencesTitle = "Preferences";
+    if (hasHaptics(flags))
+        m.switches.push_back(
+            {"haptics", "Haptic feedback", "A light tap on each key press", s.haptics});
+    m.switches.push_back(
+        {"history", "Keep calculation history",
+         s.keepHistory ? "Saved only on this device" : "Turning it on starts a new history",
+         s.keepHistory});
+
+    m.ratesTitle = "Exchange rates";
+    const std::string source = s.rates ? s.rates->source() : "";
+    const std::string age =
+        s.rates ? core::relativeTime(s.rates->updatedAt(), clock_).value_or("") : "";
+    m.ratesText = "From " + source + ", updated " + age +
+                  ". Rates are for information only and can differ from what your bank or money "
+                  "changer charges. To use their rate or add a card fee, tap the pencil and then a "
+                  "currency.";
+
+    m.aboutTitle = "About";
+    if (canShare(flags))
+        m.links.push_back({"share", "Tell a friend about Zorpa", false});
+    if (flags.onAndroid)
+        m.links.push_back({"review", "Rate Zorpa on Google Play", true});
+    m.links.push_back({"privacy", "Privacy policy", true});
+    m.links.push_back({"contact", "Contact and support", true});
+    m.links.push_back({"licenses", "Open-source licences", false});
+
+    m.aboutText = "Zorpa " + std::string(productVersion) + " \u00b7 Made by " +
+                  std::string(makerName) + " \u00b7 ";
+    m.aboutLink = makerSiteName;
+    return m;
+}
+
+void SettingsSheet::setSwitch(const std::string &id, bool on) {
+    if (page_ != SettingsPage::main)
+        return;
+    if (id == "history")
+        store_.setKeepHistory(on);
+    else if (id == "haptics" && hasHaptics(host_.flags()))
+        store_.setHaptics(on);
+}
+
+void SettingsSheet::openLink(const std::string &id) {
+    if (page_ != SettingsPage::main)
+        return;
+    const platform::HostFlags &flags = host_.flags();
+    if (id == "share" && canShare(flags)) {
+        host_.shareText("Zorpa, a free currency calculator: " + std::string(productPageUrl),
+                        [](bool) {});
+    } else if (id == "review" && flags.onAndroid) {
+        host_.openExternal(storeListingUrl);
+    } else if (id == "privacy") {
+        host_.openExternal(privacyPolicyUrl);
+    } else if (id == "contact") {
+        host_.openExternal(contactUrl);
+    } else if (id == "licenses") {
+        page_ = SettingsPage::licenses;
+        loadLicences();
+        onChange_();
+    }
+}
+
+void SettingsSheet::openProductPage() {
+    host_.openExternal(productPageUrl);
+}
+
+void SettingsSheet::back() {
+    if (page_ == SettingsPage::main)
+        return;
+    page_ = SettingsPage::main;
+    ++*load_;
+    onChange_();
+}
+
+void SettingsSheet::loadLicences() {
+    licences_ = LicencesState::loading;
+    licencesText_.clear();
+    const int number = ++*load_;
+    http_.get(std::string(licensesPath), [this, load = std::weak_ptr<int>(load_),
+                                          number](const platform::HttpResult &result) {
+        const auto current = load.lock();
+        if (!current || *current != number)
+            return;
+        const bool ok = result.ok() && result.value().status >= 200 && result.value().status < 300;
+        licences_ = ok ? LicencesState::loaded : LicencesState::failed;
+        if (ok)
+            licencesText_ = result.value().body;
+        onChange_();
+    });
+}
+
+} // namespace zorpa::ui
