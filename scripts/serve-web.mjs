@@ -3,7 +3,7 @@
 // Usage: node scripts/serve-web.mjs [--port N] [--dir PATH]; port 0 (the default) picks a free one.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { basename, extname, join, normalize, resolve, sep } from 'node:path';
 import { parseArgs } from 'node:util';
 
 const types = {
@@ -54,7 +54,8 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
     res.writeHead(200, {
       'content-type': types[extname(file).toLowerCase()] ?? 'application/octet-stream',
       'content-length': stat.size,
-      'cache-control': 'no-cache',
+      // The offline worker must never come from a cache, or a new build would go unnoticed.
+      'cache-control': basename(file) === 'sw.js' ? 'no-store' : 'no-cache',
       'x-content-type-options': 'nosniff',
     });
     if (req.method === 'HEAD') res.end();
