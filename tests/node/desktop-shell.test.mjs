@@ -43,6 +43,12 @@ function descendants(root) {
   return found;
 }
 
+const alive = (pid) => existsSync(`/proc/${pid}`) && !/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+
+async function waitGone(pids) {
+  for (let i = 0; i < 300 && pids.some(alive); i++) await sleep(50);
+}
+
 const exeOf = (pid) => {
   try {
     return readlinkSync(`/proc/${pid}/exe`);
@@ -86,10 +92,12 @@ class Driver {
   async stop() {
     if (!this.process || this.process.exitCode !== null) return;
     const exited = new Promise((done) => this.process.once('exit', done));
-    for (const pid of descendants(this.process.pid))
+    const all = descendants(this.process.pid);
+    for (const pid of all)
       if (exeOf(pid) === '/usr/bin/WebKitWebDriver') process.kill(pid, 'SIGTERM');
     const timeout = sleep(10000).then(() => 'timeout');
     if ((await Promise.race([exited, timeout])) === 'timeout') process.kill(-this.process.pid, 'SIGKILL');
+    await waitGone(all);
   }
 
   async request(method, path, body) {
@@ -146,12 +154,15 @@ class Session {
       text,
     );
   }
+  // Ends the session and waits until the program and WebKit's helper processes have gone.
   async end() {
+    const pids = this.driver.shellPids().flatMap((pid) => [pid, ...descendants(pid)]);
     try {
       await this.call('DELETE', '');
     } catch {
       // the program is gone already
     }
+    await waitGone(pids);
   }
 }
 
@@ -190,7 +201,8 @@ describe('desktop shell under WebDriver', () => {
   after(async () => {
     await session?.end();
     await driver?.stop();
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
+    // WebKit's helper processes may still be writing their caches for a moment.
+    if (dataHome) rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
   test('the page runs inside the shell with the bridge installed before its scripts', async () => {
@@ -297,8 +309,11 @@ describe('desktop shell under WebDriver', () => {
     const [pid, ...others] = driver.shellPids();
     assert.ok(pid, 'the desktop program runs');
     assert.deepEqual(others, [], 'one desktop program runs');
+    const helpers = descendants(pid);
     process.kill(pid, 'SIGKILL');
     await session.end();
+    // WebKit's helper processes end once the program is gone; they must not outlive the test.
+    await waitGone([pid, ...helpers]);
 
     session = await driver.session();
     await session.open('zorpa://app/index.html');
