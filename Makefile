@@ -13,9 +13,11 @@ wasm: setup
 	NODE_PATH=/usr/share/nodejs cmake --preset wasm >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build --preset wasm
 
-# The interface: the engine's browser module (built by the wasm preset) bundled with the view into dist/.
+# The interface: the engine's browser module (built by the wasm preset) bundled with the view into dist/,
+# then its icons, web manifest and offline worker.
 web: wasm
 	npx vite build --config ui/web/vite.config.ts --logLevel warn
+	node scripts/build-offline.mjs --dir dist
 
 fuzz: setup
 	cmake --preset fuzz >/dev/null
