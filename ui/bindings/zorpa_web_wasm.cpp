@@ -50,7 +50,8 @@ void start() {
     a.scheduler = platform::makeBrowserScheduler();
     a.storage = platform::makeBrowserStorage();
     a.http = platform::makeFetchHttp();
-    a.host = platform::makeBrowserHost();
+    if (!a.host)
+        a.host = platform::makeBrowserHost();
     a.store = std::make_unique<state::AppStore>(
         state::StoreServices{*a.http, *a.scheduler, a.storage.get()});
     a.store->restoreState();
@@ -58,6 +59,14 @@ void start() {
         if (!app().listener.isUndefined())
             app().listener();
     });
+}
+
+// The view registers the offline worker only when no desktop shell or native host carries it.
+bool inAnyHost() {
+    WebApp &a = app();
+    if (!a.host)
+        a.host = platform::makeBrowserHost();
+    return a.host->flags().inAnyHost;
 }
 
 void setListener(emscripten::val listener) {
@@ -210,6 +219,7 @@ void setKeypadOpen(bool open) {
 
 EMSCRIPTEN_BINDINGS(zorpa_web) {
     emscripten::function("start", &start);
+    emscripten::function("inAnyHost", &inAnyHost);
     emscripten::function("setListener", &setListener);
     emscripten::function("firstDraw", &firstDraw);
     emscripten::function("model", &model);

@@ -6,6 +6,8 @@ import type { HeaderButtonId, MainScreenModel, PressEvent, ScreenTexts } from '.
 export interface Engine {
   // Creates the store over the browser's services and restores the stored state.
   start(): void;
+  // A desktop shell or a native host carries the interface (the host flags are the engine's).
+  inAnyHost(): boolean;
   // Called after every change the main screen would draw differently.
   setListener(listener: () => void): void;
   // The main screen has been handed to the renderer: timers and the first refresh start.
