@@ -209,6 +209,8 @@ TEST_F(HostFormat, AbsurdAmountsKeepEveryDigit) {
     EXPECT_EQ(formatAmount(dec(longer + ".5"), "JPY", "en-US"), "1" + std::string(399, '0') + "1");
     EXPECT_EQ(formatAmount(dec("-" + longer), "USD", "de-DE"), "-" + longer + ".00");
     EXPECT_EQ(formatAmount(dec("1e-400"), "USD", "en-US"), "0.00");
+    EXPECT_EQ(formatExpression(nines + "+1", "en-US"), grouped + " + 1");
+    EXPECT_EQ(formatExpression(longer + ".25", "de-DE"), longer + ",25");
     EXPECT_EQ(formatCanonical(dec("1e400"), "USD"), "1" + std::string(400, '0'));
 }
 
