@@ -74,6 +74,46 @@ std::string describeCharacter(std::string_view text) {
     return hexByte(lead);
 }
 
+// A token that points into the expression instead of owning its text, for the evaluator.
+struct Lexeme {
+    TokenKind kind;
+    char op = 0;                // the operator of an op token
+    std::string_view text = {}; // the number of a num token
+};
+
+// Splits the expression into lexemes; the error names the first character outside the alphabet.
+std::optional<ExpressionError> lex(std::string_view expression, std::vector<Lexeme> &lexemes) {
+    lexemes.reserve(expression.size() + 8);
+    std::size_t i = 0;
+    while (i < expression.size()) {
+        const char c = expression[i];
+        if (c == ' ') {
+            ++i;
+        } else if (isDigit(c) || c == '.') {
+            const std::size_t start = i;
+            while (i < expression.size() && (isDigit(expression[i]) || expression[i] == '.')) {
+                ++i;
+            }
+            lexemes.push_back({TokenKind::num, 0, expression.substr(start, i - start)});
+        } else if (c == '+' || c == '-' || c == '*' || c == '/') {
+            lexemes.push_back({TokenKind::op, c});
+            ++i;
+        } else if (c == '%') {
+            lexemes.push_back({TokenKind::pct});
+            ++i;
+        } else if (c == '(') {
+            lexemes.push_back({TokenKind::lp});
+            ++i;
+        } else if (c == ')') {
+            lexemes.push_back({TokenKind::rp});
+            ++i;
+        } else {
+            return fail("Unexpected \"" + describeCharacter(expression.substr(i)) + "\"");
+        }
+    }
+    return std::nullopt;
+}
+
 struct Operand {
     Decimal value;
     bool percent = false;
@@ -84,7 +124,7 @@ using Step = Result<Operand, ExpressionError>;
 // Recursive descent over the tokens; every bracket and sign deepens the nesting by one.
 class Parser {
   public:
-    explicit Parser(const std::vector<Token> &tokens) : tokens_(tokens) {}
+    explicit Parser(const std::vector<Lexeme> &tokens) : tokens_(tokens) {}
 
     Result<Decimal, ExpressionError> run() {
         if (tokens_.empty()) {
@@ -97,16 +137,15 @@ class Parser {
         if (position_ < tokens_.size()) {
             return fail("Unexpected input");
         }
-        return sum.value().value;
+        return std::move(sum.value().value);
     }
 
   private:
-    const Token *peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
-
     bool nextIsOperator(char a, char b) const {
-        const Token *token = peek();
-        return token != nullptr && token->kind == TokenKind::op &&
-               (token->text.front() == a || token->text.front() == b);
+        if (position_ >= tokens_.size())
+            return false;
+        const Lexeme &token = tokens_[position_];
+        return token.kind == TokenKind::op && (token.op == a || token.op == b);
     }
 
     Step readSum() {
@@ -114,9 +153,9 @@ class Parser {
         if (!first || !nextIsOperator('+', '-')) {
             return first;
         }
-        Decimal left = first.value().value;
+        Decimal left = std::move(first.value().value);
         while (nextIsOperator('+', '-')) {
-            const bool minus = tokens_[position_++].text.front() == '-';
+            const bool minus = tokens_[position_++].op == '-';
             Step right = readProduct();
             if (!right) {
                 return right;
@@ -134,9 +173,9 @@ class Parser {
         if (!first || !nextIsOperator('*', '/')) {
             return first;
         }
-        Decimal left = first.value().value;
+        Decimal left = std::move(first.value().value);
         while (nextIsOperator('*', '/')) {
-            const bool divide = tokens_[position_++].text.front() == '/';
+            const bool divide = tokens_[position_++].op == '/';
             Step right = readSignedFactor();
             if (!right) {
                 return right;
@@ -150,14 +189,14 @@ class Parser {
             if (!quotient) {
                 return fail("Division by zero");
             }
-            left = *quotient;
+            left = std::move(*quotient);
         }
         return Operand{left, false};
     }
 
     Step readSignedFactor() {
         if (nextIsOperator('+', '-')) {
-            const bool minus = tokens_[position_++].text.front() == '-';
+            const bool minus = tokens_[position_++].op == '-';
             if (!enter()) {
                 return fail("Too deeply nested");
             }
@@ -166,20 +205,21 @@ class Parser {
             if (!inner || !minus) {
                 return inner;
             }
-            return Operand{inner.value().value.neg(), inner.value().percent};
+            Operand &operand = inner.value();
+            return Operand{operand.value.neg(), operand.percent};
         }
         Step primary = readPrimary();
         if (!primary) {
             return primary;
         }
-        Operand operand = primary.value();
+        Operand operand = std::move(primary.value());
         while (position_ < tokens_.size() && tokens_[position_].kind == TokenKind::pct) {
             ++position_;
             std::optional<Decimal> hundredth = operand.value.div(Decimal(100));
             if (!hundredth) {
                 return fail("Division by zero");
             }
-            operand = Operand{*hundredth, true};
+            operand = Operand{std::move(*hundredth), true};
         }
         return operand;
     }
@@ -188,13 +228,13 @@ class Parser {
         if (position_ >= tokens_.size()) {
             return fail("Unexpected end");
         }
-        const Token &token = tokens_[position_++];
+        const Lexeme &token = tokens_[position_++];
         if (token.kind == TokenKind::num) {
             std::optional<Decimal> number = Decimal::fromText(token.text);
             if (!number) {
-                return fail("Bad number \"" + token.text + "\"");
+                return fail("Bad number \"" + std::string(token.text) + "\"");
             }
-            return Operand{*number, false};
+            return Operand{std::move(*number), false};
         }
         if (token.kind != TokenKind::lp) {
             return fail("Unexpected end");
@@ -211,13 +251,13 @@ class Parser {
             return fail("Missing )");
         }
         ++position_;
-        return Operand{sum.value().value, false};
+        return Operand{std::move(sum.value().value), false};
     }
 
     bool enter() { return ++nesting_ <= maxNesting; }
     void leave() { --nesting_; }
 
-    const std::vector<Token> &tokens_;
+    const std::vector<Lexeme> &tokens_;
     std::size_t position_ = 0;
     int nesting_ = 0;
 };
@@ -225,46 +265,39 @@ class Parser {
 } // namespace
 
 Result<std::vector<Token>, ExpressionError> tokenize(std::string_view expression) {
+    std::vector<Lexeme> lexemes;
+    if (auto error = lex(expression, lexemes)) {
+        return *error;
+    }
     std::vector<Token> tokens;
-    std::size_t i = 0;
-    while (i < expression.size()) {
-        const char c = expression[i];
-        if (c == ' ') {
-            ++i;
-        } else if (isDigit(c) || c == '.') {
-            const std::size_t start = i;
-            while (i < expression.size() && (isDigit(expression[i]) || expression[i] == '.')) {
-                ++i;
-            }
-            tokens.push_back({TokenKind::num, std::string(expression.substr(start, i - start))});
-        } else if (c == '+' || c == '-' || c == '*' || c == '/') {
-            tokens.push_back({TokenKind::op, std::string(1, c)});
-            ++i;
-        } else if (c == '%') {
-            tokens.push_back({TokenKind::pct, {}});
-            ++i;
-        } else if (c == '(') {
-            tokens.push_back({TokenKind::lp, {}});
-            ++i;
-        } else if (c == ')') {
-            tokens.push_back({TokenKind::rp, {}});
-            ++i;
-        } else {
-            return fail("Unexpected \"" + describeCharacter(expression.substr(i)) + "\"");
-        }
+    tokens.reserve(lexemes.size());
+    for (const Lexeme &lexeme : lexemes) {
+        std::string text =
+            lexeme.kind == TokenKind::op ? std::string(1, lexeme.op) : std::string(lexeme.text);
+        tokens.push_back({lexeme.kind, std::move(text)});
     }
     return tokens;
 }
 
-Result<Decimal, ExpressionError> evaluate(std::string_view expression) {
-    if (expression.size() > maxEvaluatedLength) {
+namespace {
+
+// Evaluates the expression as if `closing` more ")" followed it.
+Result<Decimal, ExpressionError> evaluateClosed(std::string_view expression, std::size_t closing) {
+    if (expression.size() + closing > maxEvaluatedLength) {
         return fail("Expression too long");
     }
-    const auto tokens = tokenize(expression);
-    if (!tokens) {
-        return tokens.error();
+    std::vector<Lexeme> lexemes;
+    if (auto error = lex(expression, lexemes)) {
+        return *error;
     }
-    return Parser(tokens.value()).run();
+    lexemes.insert(lexemes.end(), closing, Lexeme{TokenKind::rp});
+    return Parser(lexemes).run();
+}
+
+} // namespace
+
+Result<Decimal, ExpressionError> evaluate(std::string_view expression) {
+    return evaluateClosed(expression, 0);
 }
 
 std::optional<Decimal> evaluateLenient(std::string_view expression) {
@@ -280,15 +313,11 @@ std::optional<Decimal> evaluateLenient(std::string_view expression) {
     if (depth > maxNesting) {
         return std::nullopt; // that many brackets are open at the end, deeper than evaluate goes
     }
-    std::string completed(trimmed);
-    if (depth > 0) {
-        completed.append(static_cast<std::size_t>(depth), ')');
-    }
-    const auto result = evaluate(completed);
+    auto result = evaluateClosed(trimmed, depth > 0 ? static_cast<std::size_t>(depth) : 0);
     if (!result) {
         return std::nullopt;
     }
-    return result.value();
+    return std::move(result.value());
 }
 
 int bracketDepth(std::string_view expression) {

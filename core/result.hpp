@@ -20,6 +20,10 @@ template <class T, class E> class Result {
         assert(ok());
         return std::get<0>(data_);
     }
+    T &value() {
+        assert(ok());
+        return std::get<0>(data_);
+    }
     const E &error() const {
         assert(!ok());
         return std::get<1>(data_);
