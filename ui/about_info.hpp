@@ -12,7 +12,7 @@ inline constexpr std::string_view privacyPolicyUrl = "https://zorpa.app/privacy"
 inline constexpr std::string_view contactUrl = "https://brenlow.com/contact";
 inline constexpr std::string_view storeListingUrl =
     "https://play.google.com/store/apps/details?id=com.brenlow.zorpa";
-// The licence list among the interface's files, relative to the page.
-inline constexpr std::string_view licensesPath = "licenses.txt";
+// The licence list among the interface's files, at the root of the site as every file is.
+inline constexpr std::string_view licensesPath = "/licenses.txt";
 
 } // namespace zorpa::ui

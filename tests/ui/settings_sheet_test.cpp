@@ -190,7 +190,7 @@ TEST(SettingsSheet, LicencePageLoadsTheListEachTimeItIsShown) {
     EXPECT_EQ(escapeExit(m.frame), SheetExit::back);
     EXPECT_EQ(m.licences, LicencesState::loading);
     EXPECT_EQ(m.licencesText, "Loading\u2026");
-    ASSERT_EQ(f.licenceHttp.requests, std::vector<std::string>{"licenses.txt"});
+    ASSERT_EQ(f.licenceHttp.requests, std::vector<std::string>{"/licenses.txt"});
     f.licenceHttp.respond(200, "preact\n  MIT License\n");
     m = f.sheet.model();
     EXPECT_EQ(m.licences, LicencesState::loaded);
