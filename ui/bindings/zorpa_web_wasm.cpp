@@ -6,6 +6,7 @@
 #include "shell/platform/http.hpp"
 #include "shell/platform/locale.hpp"
 #include "state/app_store.hpp"
+#include "ui/bindings/sheets_wasm.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/main_screen_json.hpp"
 
@@ -59,6 +60,7 @@ void start() {
         if (!app().listener.isUndefined())
             app().listener();
     });
+    startSheets(*a.store, *a.screen, *a.scheduler, *a.host, *a.http);
 }
 
 // The view registers the offline worker only when no desktop shell or native host carries it.

@@ -1,0 +1,58 @@
+// The sheets' entry points for the view: the open sheet's model, its events and a listener the
+// engine calls after every change the sheet would draw differently.
+#include "ui/bindings/sheets_wasm.hpp"
+
+#include "ui/sheet_controller.hpp"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <memory>
+#include <string>
+
+namespace zorpa::ui {
+
+namespace {
+
+struct WebSheets {
+    std::unique_ptr<SheetController> controller;
+    emscripten::val listener = emscripten::val::undefined();
+};
+
+WebSheets &sheets() {
+    static WebSheets instance;
+    return instance;
+}
+
+std::string sheetModel() {
+    auto &controller = sheets().controller;
+    return controller ? controller->modelJson() : R"({"kind":"none"})";
+}
+
+void sheetAction(std::string action, std::string argument) {
+    if (auto &controller = sheets().controller)
+        controller->act(action, argument);
+}
+
+void setSheetListener(emscripten::val listener) {
+    sheets().listener = std::move(listener);
+}
+
+} // namespace
+
+void startSheets(state::AppStore &store, MainScreen &screen, platform::Scheduler &scheduler,
+                 platform::Host &host, platform::Http &http) {
+    sheets().controller =
+        std::make_unique<SheetController>(store, screen, scheduler, host, http, [] {
+            if (!sheets().listener.isUndefined())
+                sheets().listener();
+        });
+}
+
+EMSCRIPTEN_BINDINGS(zorpa_sheets) {
+    emscripten::function("sheetModel", &sheetModel);
+    emscripten::function("sheetAction", &sheetAction);
+    emscripten::function("setSheetListener", &setSheetListener);
+}
+
+} // namespace zorpa::ui
