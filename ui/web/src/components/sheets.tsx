@@ -1,4 +1,5 @@
 import type { Engine } from '../engine';
+import { SheetLayer } from '../sheets/sheet-layer';
 import type { OpenSheet } from '../types';
 
 interface SheetsProps {
@@ -7,14 +8,7 @@ interface SheetsProps {
 }
 
 // Where the open sheet is drawn over the main screen: the currency picker ('add'), the history,
-// the settings and the rate sheet of `sheet.code`. Each receives engine.closeSheet as onClose.
-export function Sheets({ sheet }: SheetsProps) {
-  switch (sheet.kind) {
-    case 'add':
-    case 'history':
-    case 'settings':
-    case 'rate':
-    case 'none':
-      return null;
-  }
+// the settings and the rate sheet of `sheet.code`.
+export function Sheets({ engine, sheet }: SheetsProps) {
+  return <SheetLayer engine={engine} sheet={sheet} />;
 }

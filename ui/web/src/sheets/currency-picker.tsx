@@ -1,0 +1,94 @@
+import { Check, Plus, Search } from 'lucide-preact';
+import { memo } from 'preact/compat';
+import { useRef } from 'preact/hooks';
+import { FlagBadge } from '../components/flag-badge';
+import { act, type SheetEngine } from './sheet-engine';
+import { SectionTitle, SheetFrame } from './sheet-frame';
+import type { PickerModel, PickerRowModel } from './types';
+
+interface RowProps {
+  engine: SheetEngine;
+  row: PickerRowModel;
+}
+
+// Rows are redrawn only when their own mark or state changed.
+const PickerRow = memo(
+  ({ engine, row }: RowProps) => (
+    <li class="[contain-intrinsic-size:auto_3rem] [content-visibility:auto]">
+      <button
+        type="button"
+        class="flex w-full items-center gap-3 rounded-xl p-2 text-left transition-colors hover:bg-zinc-200/50 dark:hover:bg-zinc-800"
+        aria-pressed={row.listed}
+        disabled={row.disabled}
+        onClick={() => act(engine, 'toggle', row.code)}
+        data-code={row.code}
+      >
+        <FlagBadge code={row.code} flag={row.flag} size="2rem" />
+        <span class="w-12 shrink-0 font-semibold">{row.code}</span>
+        <span class="min-w-0 flex-1 truncate text-sm text-zinc-600 dark:text-zinc-400">{row.name}</span>
+        {row.listed ? (
+          <span class="grid size-6 shrink-0 place-items-center rounded-full bg-emerald-500 text-white">
+            <Check size={14} strokeWidth={3} aria-hidden="true" />
+          </span>
+        ) : (
+          <span class="grid size-6 shrink-0 place-items-center rounded-full text-zinc-400 ring-1 ring-zinc-300 dark:ring-zinc-600">
+            <Plus size={14} aria-hidden="true" />
+          </span>
+        )}
+      </button>
+    </li>
+  ),
+  (a, b) =>
+    a.row.code === b.row.code &&
+    a.row.listed === b.row.listed &&
+    a.row.disabled === b.row.disabled &&
+    a.row.name === b.row.name &&
+    a.row.flag === b.row.flag,
+);
+
+export function CurrencyPicker({ engine, model }: { engine: SheetEngine; model: PickerModel }) {
+  const search = useRef<HTMLInputElement>(null);
+  const top = (
+    <label class="mx-5 mb-2 flex items-center gap-2 rounded-xl bg-white px-3 py-2.5 ring-1 ring-zinc-200 focus-within:ring-2 focus-within:ring-emerald-500 dark:bg-zinc-800 dark:ring-zinc-700">
+      <Search size={16} class="shrink-0 text-zinc-400" aria-hidden="true" />
+      <input
+        ref={search}
+        type="text"
+        class="w-full bg-transparent text-[16px] placeholder:text-zinc-400 focus-visible:outline-none"
+        placeholder={model.searchPlaceholder}
+        aria-label={model.searchPlaceholder}
+        autocomplete="off"
+        autocorrect="off"
+        spellcheck={false}
+        enterKeyHint="search"
+        value={model.search}
+        onInput={(event) => act(engine, 'search', event.currentTarget.value)}
+      />
+    </label>
+  );
+  return (
+    <SheetFrame
+      frame={model.frame}
+      onClose={() => act(engine, 'close')}
+      onEscape={() => act(engine, 'escape')}
+      top={top}
+      initialFocus={search}
+    >
+      {model.sections.map((section) => (
+        <section key={section.title} aria-label={section.title}>
+          <SectionTitle>{section.title}</SectionTitle>
+          {section.emptyText !== null && (
+            <p class="px-2 py-6 text-center text-sm text-zinc-500" role="status">
+              {section.emptyText}
+            </p>
+          )}
+          <ul>
+            {section.rows.map((row) => (
+              <PickerRow key={row.code} engine={engine} row={row} />
+            ))}
+          </ul>
+        </section>
+      ))}
+    </SheetFrame>
+  );
+}

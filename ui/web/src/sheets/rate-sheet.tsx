@@ -1,0 +1,162 @@
+import { ArrowLeftRight } from 'lucide-preact';
+import { useRef } from 'preact/hooks';
+import { act, type SheetEngine } from './sheet-engine';
+import { SheetFrame } from './sheet-frame';
+import type { RateModeId, RateSheetModel } from './types';
+
+const fieldBox =
+  'flex items-center gap-2 rounded-xl bg-white px-3 py-2.5 ring-1 ring-zinc-200 focus-within:ring-2 focus-within:ring-emerald-500 dark:bg-zinc-800 dark:ring-zinc-700';
+const fieldInput = 'w-full min-w-0 bg-transparent text-right text-[16px] tabular-nums focus-visible:outline-none';
+const note = 'text-sm text-zinc-600 dark:text-zinc-400';
+const strong = 'font-medium text-zinc-900 tabular-nums dark:text-zinc-100';
+
+function ModeSwitch({ engine, model }: { engine: SheetEngine; model: RateSheetModel }) {
+  const group = useRef<HTMLDivElement>(null);
+  // Arrow keys move the choice along the group, as in any radio group.
+  const onKeyDown = (event: KeyboardEvent) => {
+    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+    if (!step) return;
+    event.preventDefault();
+    const index = model.modes.findIndex((mode) => mode.checked);
+    const next = model.modes[(index + step + model.modes.length) % model.modes.length];
+    if (!next) return;
+    act(engine, 'mode', next.id);
+    group.current?.querySelector<HTMLElement>(`[data-mode="${next.id}"]`)?.focus();
+  };
+  return (
+    <div
+      ref={group}
+      role="radiogroup"
+      aria-label={model.modeLabel}
+      class="mt-4 grid grid-cols-3 gap-1 rounded-xl bg-zinc-200/80 p-1 dark:bg-zinc-800"
+      onKeyDown={onKeyDown}
+    >
+      {model.modes.map((mode) => (
+        <button
+          key={mode.id}
+          type="button"
+          role="radio"
+          aria-checked={mode.checked}
+          tabIndex={mode.checked ? 0 : -1}
+          data-mode={mode.id}
+          class={`rounded-lg py-1.5 text-sm font-medium transition-colors ${
+            mode.checked ? 'bg-white shadow-sm dark:bg-zinc-700' : 'text-zinc-600 dark:text-zinc-400'
+          }`}
+          onClick={() => act(engine, 'mode', mode.id as RateModeId)}
+        >
+          {mode.label}
+        </button>
+      ))}
+    </div>
+  );
+}
+
+function FeeBody({ engine, model }: { engine: SheetEngine; model: RateSheetModel }) {
+  return (
+    <div class="mt-4">
+      <label class={fieldBox}>
+        <span class="text-sm text-zinc-500">{model.feeWord}</span>
+        <input
+          class={fieldInput}
+          type="text"
+          inputMode="decimal"
+          autocomplete="off"
+          aria-label={model.feeLabel}
+          value={model.feeText}
+          onInput={(event) => act(engine, 'fee', event.currentTarget.value)}
+        />
+        <span class="text-zinc-500">%</span>
+      </label>
+      <div class="mt-2 grid grid-cols-4 gap-2">
+        {model.presets.map((preset) => (
+          <button
+            key={preset.text}
+            type="button"
+            aria-pressed={preset.highlighted}
+            class={`rounded-full py-1 text-sm transition-colors ${
+              preset.highlighted
+                ? 'bg-emerald-500 text-white'
+                : 'bg-zinc-200/80 text-zinc-700 dark:bg-zinc-800 dark:text-zinc-300'
+            }`}
+            onClick={() => act(engine, 'preset', preset.text)}
+          >
+            {preset.label}
+          </button>
+        ))}
+      </div>
+      <p class={`mt-3 ${note}`} aria-live="polite">
+        {model.feeLead}
+        {model.feeExample !== null && <span class={strong}>{model.feeExample}</span>}
+        {model.feeEnd}
+      </p>
+    </div>
+  );
+}
+
+function RateBody({ engine, model }: { engine: SheetEngine; model: RateSheetModel }) {
+  return (
+    <div class="mt-4">
+      <div class="flex items-center gap-2">
+        <span class="shrink-0 font-medium">{model.rateLead}</span>
+        <label class={`min-w-0 flex-1 ${fieldBox}`}>
+          <input
+            class={fieldInput}
+            type="text"
+            inputMode="decimal"
+            autocomplete="off"
+            aria-label={model.rateLabel}
+            value={model.rateText}
+            onInput={(event) => act(engine, 'rate', event.currentTarget.value)}
+          />
+          <span class="text-zinc-500">{model.rateUnit}</span>
+        </label>
+        <button
+          type="button"
+          class="grid size-10 shrink-0 place-items-center rounded-full bg-zinc-200/80 text-zinc-600 transition-colors dark:bg-zinc-800 dark:text-zinc-300"
+          aria-label={model.flipLabel}
+          title={model.flipLabel}
+          onClick={() => act(engine, 'flip')}
+        >
+          <ArrowLeftRight size={16} aria-hidden="true" />
+        </button>
+      </div>
+      <p class={`mt-3 ${note}`}>{model.rateExplanation}</p>
+    </div>
+  );
+}
+
+export function RateSheet({ engine, model }: { engine: SheetEngine; model: RateSheetModel }) {
+  return (
+    <SheetFrame frame={model.frame} onClose={() => act(engine, 'close')} onEscape={() => act(engine, 'escape')}>
+      <div class="px-2">
+        <p class={note}>
+          {model.marketLead} <span class={strong}>{model.marketRate}</span>{' '}
+          <select
+            aria-label={model.compareLabel}
+            class="rounded-md bg-zinc-200/80 px-1.5 py-0.5 font-medium text-zinc-900 dark:bg-zinc-800 dark:text-zinc-100"
+            value={model.compareWith}
+            onChange={(event) => act(engine, 'compare', event.currentTarget.value)}
+          >
+            {model.compareChoices.map((code) => (
+              <option key={code} value={code}>
+                {code}
+              </option>
+            ))}
+          </select>
+        </p>
+        <ModeSwitch engine={engine} model={model} />
+        {model.mode === 'market' && <p class={`mt-4 ${note}`}>{model.marketText}</p>}
+        {model.mode === 'fee' && <FeeBody engine={engine} model={model} />}
+        {model.mode === 'rate' && <RateBody engine={engine} model={model} />}
+        <button
+          type="button"
+          class="mt-5 w-full rounded-xl bg-emerald-500 py-3 font-medium text-white shadow-sm transition-colors enabled:hover:bg-emerald-600 disabled:opacity-40"
+          disabled={!model.savable}
+          onClick={() => act(engine, 'save')}
+        >
+          {model.saveLabel}
+        </button>
+      </div>
+    </SheetFrame>
+  );
+}
