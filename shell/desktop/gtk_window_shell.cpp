@@ -128,7 +128,7 @@ class GtkWindowShell : public WindowShell {
     std::unique_ptr<HostStorage> storage_;
     std::string allowPattern_;
 
-    GtkApplication *app_ = nullptr;
+    GMainLoop *loop_ = nullptr;
     WebKitWebContext *context_ = nullptr;
     WebKitNetworkSession *session_ = nullptr;
     WebKitUserContentManager *content_ = nullptr;
@@ -173,7 +173,9 @@ GtkWindowShell::~GtkWindowShell() {
     }
     g_clear_object(&content_);
     g_clear_object(&session_);
-    g_clear_object(&app_);
+    if (loop_) {
+        g_main_loop_unref(loop_);
+    }
 }
 
 void GtkWindowShell::openExternally(const std::string &url) {
@@ -189,7 +191,9 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     }
     config_.emplace(config);
     const ShellConfig &c = *config_;
-    g_set_prgname(c.identity.programName.c_str());
+    // The identifier names the window to the desktop (Wayland app id, X11 class), which finds
+    // the installed .desktop file of the same name.
+    g_set_prgname(c.identity.identifier.c_str());
     g_set_application_name(c.identity.productName.c_str());
 
     bridge_ = std::make_unique<Bridge>(c.permissions);
@@ -209,24 +213,11 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
         std::fprintf(stderr, "zorpa: %s\n", storage_->loadError()->c_str());
     }
 
-    app_ = gtk_application_new(c.identity.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
-    g_signal_connect_swapped(app_, "startup", G_CALLBACK(+[](GtkWindowShell *self) {
-                                 if (self->startupHook_) {
-                                     self->startupHook_();
-                                 }
-                             }),
-                             this);
-    g_signal_connect_swapped(app_, "activate", G_CALLBACK(+[](GtkWindowShell *self) {
-                                 if (self->window_) {
-                                     gtk_window_present(self->window_);
-                                 }
-                             }),
-                             this);
-    GError *error = nullptr;
-    if (!g_application_register(G_APPLICATION(app_), nullptr, &error)) {
-        std::string message = error ? error->message : "the application did not register";
-        g_clear_error(&error);
-        return message;
+    // A plain main loop rather than a GtkApplication: the program has one window, no actions
+    // and no single-instance rule, and registering on the session bus only delays the start.
+    loop_ = g_main_loop_new(nullptr, FALSE);
+    if (startupHook_) {
+        startupHook_();
     }
 
     GdkDisplay *display = gdk_display_get_default();
@@ -269,18 +260,19 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
         // The driver's session asks for the view; until then the application waits for it.
         webkit_web_context_set_automation_allowed(context_, TRUE);
         g_signal_connect(context_, "automation-started", G_CALLBACK(onAutomationStarted), this);
-        g_application_hold(G_APPLICATION(app_));
         return std::nullopt;
     }
     session_ = webkit_network_session_new((dataDir / "webkit").c_str(), cacheDir.c_str());
+    // The load starts first, so that WebKit's processes start while the window is being made.
     WebKitWebView *view = createView(false);
-    createWindow(view);
     webkit_web_view_load_uri(view, c.startUrl.c_str());
+    createWindow(view);
     return std::nullopt;
 }
 
 int GtkWindowShell::run() {
-    return g_application_run(G_APPLICATION(app_), 0, nullptr);
+    g_main_loop_run(loop_);
+    return 0;
 }
 
 WebKitWebView *GtkWindowShell::createView(bool automation) {
@@ -314,7 +306,6 @@ void GtkWindowShell::createWindow(WebKitWebView *view) {
     const WindowSettings &w = config_->window;
     view_ = view;
     window_ = GTK_WINDOW(gtk_window_new());
-    gtk_window_set_application(window_, app_);
     gtk_window_set_title(window_, w.title.c_str());
     gtk_window_set_default_size(window_, w.width, w.height);
     gtk_widget_set_size_request(GTK_WIDGET(window_), w.minWidth, w.minHeight);
@@ -350,6 +341,7 @@ void GtkWindowShell::createWindow(WebKitWebView *view) {
     gtk_widget_add_controller(GTK_WIDGET(window_), pointer);
 
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_destroy), window_);
+    g_signal_connect_swapped(window_, "destroy", G_CALLBACK(g_main_loop_quit), loop_);
     // Once the first frame has given the surface its size, place it and measure the controls.
     gtk_widget_add_tick_callback(
         GTK_WIDGET(window_),
@@ -584,11 +576,11 @@ void GtkWindowShell::onTraceMessage(WebKitUserContentManager *, JSCValue *, gpoi
     if (self->options_.exitAfterPaint) {
         g_timeout_add(
             1000,
-            +[](gpointer app) -> gboolean {
-                g_application_quit(G_APPLICATION(app));
+            +[](gpointer loop) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop *>(loop));
                 return G_SOURCE_REMOVE;
             },
-            self->app_);
+            self->loop_);
     }
 }
 
@@ -710,9 +702,8 @@ WebKitWebView *GtkWindowShell::onCreateAutomationView(WebKitAutomationSession *,
         return nullptr; // the program has one window
     }
     WebKitWebView *view = self->createView(true);
-    self->createWindow(view);
-    g_application_release(G_APPLICATION(self->app_));
     webkit_web_view_load_uri(view, self->config_->startUrl.c_str());
+    self->createWindow(view);
     return view;
 }
 

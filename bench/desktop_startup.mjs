@@ -1,0 +1,122 @@
+// Start of the desktop program against the floor of its stack (bench/webkit_floor.cpp, one static
+// page in GTK 4 and WebKitGTK 6.0): time from process start to the page's first frame, the peak
+// RSS of the largest process (/usr/bin/time) and the RSS and PSS summed over the program and
+// WebKit's helper processes just after the first frame. Runs itself under xvfb-run without a
+// display. ZORPA_DESKTOP and ZORPA_WEBKIT_FLOOR name the programs, ZORPA_BENCH_RUNS the runs.
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const root = resolve(import.meta.dirname, '..');
+const shell = resolve(process.env.ZORPA_DESKTOP ?? join(root, 'build/native/shell/desktop/zorpa'));
+const floor = resolve(process.env.ZORPA_WEBKIT_FLOOR ?? join(root, 'build/native/bench/webkit_floor'));
+const runs = Number(process.env.ZORPA_BENCH_RUNS ?? 5);
+
+if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
+  const args = ['-a', '-s', '-screen 0 1280x1024x24', process.execPath, ...process.argv.slice(1)];
+  process.exit(spawnSync('xvfb-run', args, { stdio: 'inherit' }).status ?? 1);
+}
+for (const program of [shell, floor]) if (!existsSync(program)) throw new Error(`missing: ${program}`);
+
+function descendants(pid) {
+  const parent = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      parent.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // ended meanwhile
+    }
+  }
+  const found = [];
+  const walk = (p) => {
+    for (const [child, of] of parent) if (of === p) found.push(child), walk(child);
+  };
+  walk(pid);
+  return found;
+}
+
+// RSS and PSS in MiB, summed over the processes.
+function memory(pids) {
+  let rss = 0;
+  let pss = 0;
+  for (const pid of pids) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+    } catch {
+      // ended or not readable
+    }
+  }
+  return { rss: rss / 1024, pss: pss / 1024 };
+}
+
+async function once(program, home) {
+  const env = { ...process.env, ZORPA_TRACE_STARTUP: 'exit', XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, 'cache') };
+  const startedAt = performance.timeOrigin + performance.now();
+  const child = spawn('/usr/bin/time', ['-f', 'maxrss %M', program], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let log = '';
+  let paint = null;
+  let sum = { rss: 0, pss: 0 };
+  const painted = new Promise((done) => {
+    child.stderr.on('data', (chunk) => {
+      log += chunk;
+      const at = /first paint at ([\d.]+) ms since the epoch/.exec(log);
+      if (at && paint === null) {
+        paint = Number(at[1]) - startedAt;
+        done();
+      }
+    });
+  });
+  const exited = new Promise((done) => child.once('exit', done));
+  await Promise.race([painted, exited]);
+  // The largest of a few samples over the half second after the first frame.
+  for (let i = 0; i < 5 && child.exitCode === null; i++) {
+    const now = memory(descendants(child.pid));
+    sum = { rss: Math.max(sum.rss, now.rss), pss: Math.max(sum.pss, now.pss) };
+    await sleep(100);
+  }
+  await exited;
+  const maxrss = Number(/maxrss (\d+)/.exec(log)?.[1] ?? NaN) / 1024;
+  if (paint === null) throw new Error(`${program} drew nothing:\n${log}`);
+  return { paint, maxrss, ...sum };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const results = { floor: [], shell: [] };
+const homes = { floor: mkdtempSync(join(tmpdir(), 'zorpa-floor-')), shell: mkdtempSync(join(tmpdir(), 'zorpa-shell-')) };
+try {
+  // One run each to warm the caches, then alternating runs so that load hits both alike.
+  await once(floor, homes.floor);
+  await once(shell, homes.shell);
+  for (let i = 0; i < runs; i++) {
+    results.floor.push(await once(floor, homes.floor));
+    results.shell.push(await once(shell, homes.shell));
+  }
+} finally {
+  await sleep(500);
+  for (const home of Object.values(homes)) rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+}
+
+const row = (name, list) => {
+  const m = (key) => median(list.map((r) => r[key]));
+  return { name, paint: m('paint'), best: Math.min(...list.map((r) => r.paint)), maxrss: m('maxrss'), rss: m('rss'), pss: m('pss') };
+};
+const floorRow = row('floor (one static page)', results.floor);
+const shellRow = row('zorpa', results.shell);
+console.log(`${runs} runs each, medians; times from process start to the first frame`);
+console.log('program                    start ms  best ms  peak RSS MiB  tree RSS MiB  tree PSS MiB');
+for (const r of [floorRow, shellRow])
+  console.log(
+    `${r.name.padEnd(26)} ${r.paint.toFixed(0).padStart(8)} ${r.best.toFixed(0).padStart(8)} ` +
+      `${r.maxrss.toFixed(0).padStart(13)} ${r.rss.toFixed(0).padStart(13)} ${r.pss.toFixed(0).padStart(13)}`,
+  );
+console.log(
+  `ratio                      ${(shellRow.paint / floorRow.paint).toFixed(2).padStart(8)} ` +
+    `${(shellRow.best / floorRow.best).toFixed(2).padStart(8)} ${(shellRow.maxrss / floorRow.maxrss).toFixed(2).padStart(13)} ` +
+    `${(shellRow.rss / floorRow.rss).toFixed(2).padStart(13)} ${(shellRow.pss / floorRow.pss).toFixed(2).padStart(13)}`,
+);

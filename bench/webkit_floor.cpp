@@ -1,0 +1,54 @@
+// The floor for the desktop shell's start: the least a GTK 4 and WebKitGTK 6.0 program does to
+// show one static page. It reports its first frame the way the shell does in trace mode.
+#include <cstdio>
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+namespace {
+
+gint64 startedAt = 0;
+
+constexpr const char *kPage = R"html(<!doctype html>
+<html><head><meta charset="utf-8"><title>Floor</title></head>
+<body style="font-family: sans-serif"><h1>One static page</h1>
+<script>
+addEventListener('load', () => requestAnimationFrame(() => requestAnimationFrame(
+  () => webkit.messageHandlers.painted.postMessage('paint'))));
+</script></body></html>)html";
+
+void onPainted(WebKitUserContentManager *, JSCValue *, gpointer window) {
+    gint64 now = g_get_real_time();
+    std::fprintf(stderr, "floor: first paint at %.3f ms since the epoch, %.1f ms after start\n",
+                 static_cast<double>(now) / 1000.0, static_cast<double>(now - startedAt) / 1000.0);
+    std::fflush(stderr);
+    g_timeout_add(
+        1000,
+        +[](gpointer w) -> gboolean {
+            gtk_window_destroy(GTK_WINDOW(w));
+            return G_SOURCE_REMOVE;
+        },
+        window);
+}
+
+} // namespace
+
+int main() {
+    startedAt = g_get_real_time();
+    gtk_init();
+    GtkWidget *window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 420, 780);
+    WebKitUserContentManager *content = webkit_user_content_manager_new();
+    g_signal_connect(content, "script-message-received::painted", G_CALLBACK(onPainted), window);
+    webkit_user_content_manager_register_script_message_handler(content, "painted", nullptr);
+    GtkWidget *view =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
+    gtk_window_set_child(GTK_WINDOW(window), view);
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kPage, "about:blank");
+    GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
+    g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_main_loop_quit), loop);
+    gtk_window_present(GTK_WINDOW(window));
+    g_main_loop_run(loop);
+    g_main_loop_unref(loop);
+    return 0;
+}
