@@ -3,6 +3,7 @@ import { resolve } from 'node:path';
 import preact from '@preact/preset-vite';
 import tailwindcss from '@tailwindcss/vite';
 import { defineConfig, type Plugin } from 'vite';
+import { licences } from '../../scripts/gen-licenses.mjs';
 
 const here = import.meta.dirname;
 const repo = resolve(here, '../..');
@@ -27,7 +28,7 @@ export default defineConfig({
   // Absolute, so that the start page served at any path of the site finds its files.
   base: '/',
   publicDir: resolve(here, 'public'),
-  plugins: [preact(), tailwindcss(), flags()],
+  plugins: [preact(), tailwindcss(), flags(), licences()],
   resolve: {
     alias: { '@engine': engineDir },
   },
