@@ -59,12 +59,12 @@ const press = async (page, ...names) => {
   for (const name of names) await page.getByRole('button', { name, exact: true }).click();
 };
 const controller = (page) => page.evaluate(() => navigator.serviceWorker.controller?.scriptURL ?? null);
+// The request URLs a cache holds, or null when there is no such cache.
 const cacheKeys = (page, name) =>
-  page.evaluate(async (n) => {
-    const names = await caches.keys();
-    const found = names.find((c) => (n instanceof RegExp ? n.test(c) : c === n)) ?? n;
-    return names.includes(found) ? (await (await caches.open(found)).keys()).map((r) => r.url) : null;
-  }, name);
+  page.evaluate(
+    async (n) => ((await caches.has(n)) ? (await (await caches.open(n)).keys()).map((r) => r.url) : null),
+    name,
+  );
 const precacheKeys = (page) =>
   page.evaluate(async () => {
     const name = (await caches.keys()).find((c) => c.startsWith('workbox-precache-v2-'));
@@ -247,10 +247,11 @@ describe('the served build', () => {
       await page.getByRole('button', { name: 'Refresh rates' }).click();
       const status = await until(() => statusText(page), (t) => t.startsWith('Offline'), `${path}: status`);
       assert.match(status, /^Offline · rates from .+ · Test Feed$/);
-      if (existsSync(join(distDir, 'licenses.txt'))) {
-        const text = await page.evaluate(() => fetch('/licenses.txt').then((r) => r.text()));
-        assert.equal(text, readFileSync(join(distDir, 'licenses.txt'), 'utf8'));
-      }
+      const licences = readFileSync(join(distDir, 'licenses.txt'), 'utf8');
+      await page.getByRole('button', { name: 'Settings', exact: true }).click();
+      await page.getByRole('button', { name: 'Open-source licences' }).click();
+      const shown = await until(() => page.locator('pre').textContent().catch(() => ''), (t) => t.length > 0, `${path}: licences`);
+      assert.equal(shown.trim(), licences.trim());
       assert.deepEqual(page.errors, []);
       await page.close();
     }
