@@ -119,10 +119,14 @@ std::optional<core::Decimal> MainScreen::amountIn(const std::string &code) const
     return core::convert(*value, s.active, code, *rates);
 }
 
-const std::string &MainScreen::nameOf(const std::string &code) const {
-    auto it = names_.find(code);
-    if (it == names_.end())
-        it = names_.emplace(code, core::currencyName(code)).first;
+const MainScreen::RowTexts &MainScreen::rowTexts(const std::string &code) const {
+    auto it = rowTexts_.find(code);
+    if (it == rowTexts_.end())
+        it = rowTexts_
+                 .emplace(code,
+                          RowTexts{core::flagCode(code), core::currencyName(code), "Remove " + code,
+                                   "Reorder " + code, code + " rate: market rate"})
+                 .first;
     return it->second;
 }
 
@@ -155,9 +159,10 @@ MainScreenModel MainScreen::model() const {
     const state::CodeList &codes = s.currencies ? *s.currencies : empty;
     m.rows.reserve(codes.size());
     for (const std::string &code : codes) {
+        const RowTexts &texts = rowTexts(code);
         CurrencyRowModel row;
         row.code = code;
-        row.flag = core::flagCode(code);
+        row.flag = texts.flag;
         row.active = code == s.active;
         row.canRemove = codes.size() > 1;
         std::optional<core::Decimal> amount;
@@ -171,12 +176,13 @@ MainScreenModel MainScreen::model() const {
         row.amountSize = amountTextSize(row.amount);
         if (row.active)
             row.expression = expression;
-        row.badge = core::adjustmentBadge(adjustmentOf(s, code));
-        row.subtitle = row.badge && !editing_ ? *row.badge : nameOf(code);
+        if (s.adjustments && !s.adjustments->empty())
+            row.badge = core::adjustmentBadge(adjustmentOf(s, code));
+        row.subtitle = row.badge && !editing_ ? *row.badge : texts.name;
         row.rateText = row.badge ? *row.badge : "Market rate";
-        row.rateLabel = code + " rate: " + (row.badge ? *row.badge : "market rate");
-        row.removeLabel = "Remove " + code;
-        row.reorderLabel = "Reorder " + code;
+        row.rateLabel = row.badge ? code + " rate: " + *row.badge : texts.marketRateLabel;
+        row.removeLabel = texts.removeLabel;
+        row.reorderLabel = texts.reorderLabel;
         m.rows.push_back(std::move(row));
     }
 

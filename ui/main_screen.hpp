@@ -94,7 +94,15 @@ class MainScreen {
     void changed() { onChange_(); }
     // The amount of the current value in `code`, as the rows show it.
     std::optional<core::Decimal> amountIn(const std::string &code) const;
-    const std::string &nameOf(const std::string &code) const;
+    // Texts of a row that depend on its code alone, worked out once per code.
+    struct RowTexts {
+        std::optional<std::string> flag;
+        std::string name;
+        std::string removeLabel;
+        std::string reorderLabel;
+        std::string marketRateLabel;
+    };
+    const RowTexts &rowTexts(const std::string &code) const;
 
     state::AppStore &store_;
     platform::Scheduler &scheduler_;
@@ -115,7 +123,7 @@ class MainScreen {
     SwipeToggle hideHandle_;
     SwipeToggle showBar_;
     std::map<std::string, std::unique_ptr<LongPress>, std::less<>> rowPresses_;
-    mutable std::map<std::string, std::string, std::less<>> names_;
+    mutable std::map<std::string, RowTexts, std::less<>> rowTexts_;
     state::AppStore::Subscription subscription_;
 };
 

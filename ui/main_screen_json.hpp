@@ -10,6 +10,14 @@ namespace zorpa::ui {
 // The model as the view reads it: compact JSON with the members named as in the structs.
 std::string modelJson(const MainScreenModel &model);
 
+// True when the models differ at most in the rows' amounts, amount sizes and expressions, the
+// texts that change with every key.
+bool differsOnlyInLiveTexts(const MainScreenModel &previous, const MainScreenModel &next);
+
+// {"live":[[code, amount, amountSize, expression], ...]} for the rows whose live texts changed;
+// `next` must differ from `previous` only in those texts.
+std::string liveTextsJson(const MainScreenModel &previous, const MainScreenModel &next);
+
 // Texts and keypad keys that stay the same for the run; the decimal key shows `decimalSeparator`.
 std::string screenTextsJson(std::string_view decimalSeparator);
 

@@ -693,3 +693,60 @@ TEST(MainScreenJson, CarriesEveryMemberTheViewReads) {
 
 } // namespace
 } // namespace zorpa::ui
+
+namespace zorpa::ui {
+namespace {
+
+TEST(MainScreenJson, AKeyPressSendsOnlyTheChangedLiveTexts) {
+    ScreenFixture f;
+    f.expr("10");
+    const MainScreenModel before = f.screen.model();
+    f.type("0");
+    const MainScreenModel after = f.screen.model();
+    ASSERT_TRUE(differsOnlyInLiveTexts(before, after));
+    const auto live = nlohmann::json::parse(liveTextsJson(before, after))["live"];
+    ASSERT_EQ(live.size(), 4u);
+    EXPECT_EQ(live[0], nlohmann::json::parse(R"(["USD","100.00",1.75,""])"));
+    EXPECT_EQ(live[3], nlohmann::json::parse(R"(["JPY","15,000",1.75,""])"));
+    EXPECT_EQ(nlohmann::json::parse(liveTextsJson(after, after))["live"].size(), 0u);
+
+    struct Case {
+        std::string name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> structural{
+        {"active currency", [&] { f.store.setActive("EUR"); }},
+        {"edit mode", [&] { f.screen.toggleEditing(); }},
+        {"keypad", [&] { f.store.setKeypadOpen(false); }},
+        {"list", [&] { f.store.removeCurrency("GBP"); }},
+        {"toast", [&] { f.screen.showToast("Copied"); }},
+        {"sheet",
+         [&] {
+             f.screen.openSheet({SheetKind::settings, {}});
+         }},
+        {"status",
+         [&] {
+             f.store.setState([](state::AppState &s) { s.status = state::RatesStatus::loading; });
+         }},
+        {"badge", [&] { f.store.setAdjustment("JPY", core::Adjustment::fee(2)); }},
+    };
+    for (const Case &c : structural) {
+        SCOPED_TRACE(c.name);
+        const MainScreenModel previous = f.screen.model();
+        c.change();
+        EXPECT_FALSE(differsOnlyInLiveTexts(previous, f.screen.model()));
+    }
+}
+
+TEST(MainScreenJson, EscapesQuotesBackslashesAndControlCharacters) {
+    MainScreenModel m;
+    m.toast = "a\"b\\c\nd\u00e9";
+    m.hint = "\x01";
+    const auto json = nlohmann::json::parse(modelJson(m));
+    EXPECT_EQ(json["toast"], "a\"b\\c\nd\u00e9");
+    EXPECT_EQ(json["hint"], "\x01");
+    EXPECT_TRUE(json["updateBanner"].is_null());
+}
+
+} // namespace
+} // namespace zorpa::ui

@@ -14,6 +14,7 @@
 #include <emscripten/val.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zorpa::ui {
@@ -29,6 +30,7 @@ struct WebApp {
     std::unique_ptr<state::AppStore> store;
     std::unique_ptr<MainScreen> screen;
     emscripten::val listener = emscripten::val::undefined();
+    std::optional<MainScreenModel> drawn; // the model the view last received
     std::string decimalSeparator;
 };
 
@@ -81,7 +83,24 @@ void firstDraw() {
 }
 
 std::string model() {
-    return screen() ? modelJson(screen()->model()) : "null";
+    if (!screen())
+        return "null";
+    app().drawn = screen()->model();
+    return modelJson(*app().drawn);
+}
+
+// What changed since the view's last model: {"live": [...]} when only the texts that follow
+// every key changed, else {"model": {...}} with the whole model.
+std::string update() {
+    if (!screen())
+        return "null";
+    MainScreenModel next = screen()->model();
+    std::optional<MainScreenModel> &drawn = app().drawn;
+    std::string json = drawn && differsOnlyInLiveTexts(*drawn, next)
+                           ? liveTextsJson(*drawn, next)
+                           : "{\"model\":" + modelJson(next) + "}";
+    drawn = std::move(next);
+    return json;
 }
 
 std::string texts() {
@@ -225,6 +244,7 @@ EMSCRIPTEN_BINDINGS(zorpa_web) {
     emscripten::function("setListener", &setListener);
     emscripten::function("firstDraw", &firstDraw);
     emscripten::function("model", &model);
+    emscripten::function("update", &update);
     emscripten::function("texts", &texts);
     emscripten::function("visibility", &visibility);
     emscripten::function("keyDown", &keyDown);

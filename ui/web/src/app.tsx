@@ -1,6 +1,8 @@
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { readModel, readTexts, type Engine } from './engine';
+import { readModel, readTexts, readUpdate, type Engine } from './engine';
 import { MainScreen } from './components/main-screen';
+import { LiveRows, sameRowsBesideLiveTexts } from './live-texts';
+import type { MainScreenModel } from './types';
 
 // Text fields keep their keys; every other target lets the engine decide.
 const textInputTypes = new Set(['text', 'search', 'email', 'number', 'password', 'tel', 'url', '']);
@@ -16,9 +18,17 @@ function textSelected(): boolean {
   return !!selection && !selection.isCollapsed && selection.toString().length > 0;
 }
 
+const shellKey = (model: MainScreenModel) => JSON.stringify({ ...model, rows: null });
+
 export function App({ engine }: { engine: Engine }) {
   const texts = useMemo(() => readTexts(engine), [engine]);
-  const [model, setModel] = useState(() => readModel(engine));
+  const live = useMemo(() => new LiveRows(), []);
+  const [model, setModel] = useState(() => {
+    const first = readModel(engine);
+    live.update(first.rows);
+    return first;
+  });
+  const drawn = useRef<MainScreenModel>(model);
   // While a row is dragged its sensor owns the keyboard.
   const dragging = useRef(false);
 
@@ -30,7 +40,26 @@ export function App({ engine }: { engine: Engine }) {
       queued = true;
       queueMicrotask(() => {
         queued = false;
-        setModel(readModel(engine));
+        performance.mark('zorpa-update');
+        const update = readUpdate(engine);
+        if ('live' in update) {
+          live.updateLive(update.live);
+          performance.mark('zorpa-drawn');
+          return;
+        }
+        const next = update.model;
+        live.update(next.rows);
+        // A key press usually changes only the live texts: then nothing else is drawn again.
+        const previous = drawn.current;
+        if (sameRowsBesideLiveTexts(previous.rows, next.rows)) next.rows = previous.rows;
+        if (next.rows === previous.rows && shellKey(next) === shellKey(previous)) {
+          performance.mark('zorpa-drawn');
+          return;
+        }
+        drawn.current = next;
+        setModel(next);
+        // Preact draws in a microtask queued by setModel, so this mark lands once it has drawn.
+        queueMicrotask(() => queueMicrotask(() => performance.mark('zorpa-drawn')));
       });
     });
     engine.firstDraw();
@@ -56,5 +85,5 @@ export function App({ engine }: { engine: Engine }) {
     };
   }, [engine]);
 
-  return <MainScreen engine={engine} model={model} texts={texts} onDragging={(on) => (dragging.current = on)} />;
+  return <MainScreen engine={engine} live={live} model={model} texts={texts} onDragging={(on) => (dragging.current = on)} />;
 }

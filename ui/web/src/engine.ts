@@ -13,6 +13,9 @@ export interface Engine {
   // The main screen has been handed to the renderer: timers and the first refresh start.
   firstDraw(): void;
   model(): string;
+  // Since the last model or update: {"live": [[code, amount, amountSize, expression], ...]} when only
+  // those texts changed, else {"model": ...}.
+  update(): string;
   texts(): string;
   visibility(visible: boolean): void;
   keyDown(key: string, alt: boolean, control: boolean, command: boolean, inTextField: boolean, textSelected: boolean): boolean;
@@ -39,4 +42,6 @@ export async function loadEngine(): Promise<Engine> {
 }
 
 export const readModel = (engine: Engine): MainScreenModel => JSON.parse(engine.model()) as MainScreenModel;
+export type Update = { live: [string, string, number, string][] } | { model: MainScreenModel };
+export const readUpdate = (engine: Engine): Update => JSON.parse(engine.update()) as Update;
 export const readTexts = (engine: Engine): ScreenTexts => JSON.parse(engine.texts()) as ScreenTexts;

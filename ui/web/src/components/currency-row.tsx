@@ -4,32 +4,66 @@ import { ChevronRight, CircleMinus, GripVertical } from 'lucide-preact';
 import type { JSX } from 'preact';
 import { memo } from 'preact/compat';
 import type { Engine } from '../engine';
+import { useLiveElements, type LiveRows } from '../live-texts';
 import type { CurrencyRowModel } from '../types';
 import { FlagBadge } from './flag-badge';
 
 interface CurrencyRowProps {
   engine: Engine;
+  live: LiveRows;
   row: CurrencyRowModel;
   editing: boolean;
 }
 
-function CurrencyRowView({ engine, row, editing }: CurrencyRowProps) {
-  const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } = useSortable({
-    id: row.code,
-    disabled: !editing,
-  });
+// The amount, and on the active row the expression above it; redrawn on its own at every key.
+function LiveAmount({ live, code, active }: { live: LiveRows; code: string; active: boolean }) {
+  const { amount, expression, texts } = useLiveElements(live, code);
+  // The texts are drawn by the effect and by each change; the first drawing carries them too.
+  return (
+    <span class="flex min-w-0 flex-1 flex-col items-end pr-2 text-right">
+      {active && (
+        <span
+          ref={expression}
+          class="block h-5 max-w-full truncate text-sm text-zinc-500 tabular-nums dark:text-zinc-400"
+          dir="ltr"
+          data-live="expression"
+        >
+          {texts.expression}
+        </span>
+      )}
+      <span
+        ref={amount}
+        class={`block max-w-full truncate leading-tight font-semibold tracking-tight tabular-nums ${
+          active ? '' : 'text-zinc-700 dark:text-zinc-200'
+        }`}
+        style={{ fontSize: `${texts.amountSize}rem` }}
+        data-live="amount"
+      >
+        {texts.amount}
+      </span>
+    </span>
+  );
+}
+
+interface RowBodyProps extends CurrencyRowProps {
+  // Sortable wiring in edit mode; none outside it.
+  sortable?: ReturnType<typeof useSortable>;
+}
+
+function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
   const control = `row:${row.code}`;
   const look = row.active
     ? 'border-emerald-500/80 bg-white shadow-sm dark:bg-zinc-800'
     : 'border-transparent bg-white/70 hover:bg-white dark:bg-zinc-800/50 dark:hover:bg-zinc-800/80';
-
+  const dragging = sortable?.isDragging ?? false;
   return (
     <li
-      ref={setNodeRef}
-      style={{ transform: CSS.Translate.toString(transform), transition }}
+      {...(sortable ? { ref: sortable.setNodeRef } : {})}
+      style={sortable ? { transform: CSS.Translate.toString(sortable.transform), transition: sortable.transition } : undefined}
+      // Rows out of view skip style and layout work until they scroll in (long lists, each key).
       class={`flex items-center gap-1 rounded-2xl border-2 pr-1.5 pl-3.5 transition-colors ${look} ${
-        isDragging ? 'relative z-10 shadow-lg' : ''
-      }`}
+        dragging ? 'relative z-10 shadow-lg' : ''
+      } ${sortable ? '' : '[contain-intrinsic-size:auto_4.25rem] [content-visibility:auto]'}`}
       data-code={row.code}
     >
       {editing && (
@@ -80,30 +114,16 @@ function CurrencyRowView({ engine, row, editing }: CurrencyRowProps) {
             <ChevronRight size={16} class="shrink-0" aria-hidden="true" />
           </span>
         ) : (
-          <span class="flex min-w-0 flex-1 flex-col items-end pr-2 text-right">
-            {row.active && (
-              <span class="block h-5 max-w-full truncate text-sm text-zinc-500 tabular-nums dark:text-zinc-400" dir="ltr">
-                {row.expression}
-              </span>
-            )}
-            <span
-              class={`block max-w-full truncate leading-tight font-semibold tracking-tight tabular-nums ${
-                row.active ? '' : 'text-zinc-700 dark:text-zinc-200'
-              }`}
-              style={{ fontSize: `${row.amountSize}rem` }}
-            >
-              {row.amount}
-            </span>
-          </span>
+          <LiveAmount live={live} code={row.code} active={row.active} />
         )}
       </button>
-      {editing && (
+      {sortable && (
         <button
           type="button"
-          ref={setActivatorNodeRef}
+          ref={sortable.setActivatorNodeRef}
           class="shrink-0 cursor-grab touch-none rounded-full p-2 text-zinc-400 active:cursor-grabbing"
-          {...(attributes as JSX.HTMLAttributes<HTMLButtonElement>)}
-          {...listeners}
+          {...(sortable.attributes as JSX.HTMLAttributes<HTMLButtonElement>)}
+          {...sortable.listeners}
           aria-label={row.reorderLabel}
           title={row.reorderLabel}
         >
@@ -114,12 +134,19 @@ function CurrencyRowView({ engine, row, editing }: CurrencyRowProps) {
   );
 }
 
+// Only rows in edit mode are sortable, so typing never runs the drag hooks of every row.
+function SortableRow(props: CurrencyRowProps) {
+  const sortable = useSortable({ id: props.row.code });
+  return <RowBody {...props} sortable={sortable} />;
+}
+
+function CurrencyRowView(props: CurrencyRowProps) {
+  return props.editing ? <SortableRow {...props} /> : <RowBody {...props} />;
+}
+
 const sameRow = (a: CurrencyRowModel, b: CurrencyRowModel) =>
   a.code === b.code &&
   a.flag === b.flag &&
-  a.amount === b.amount &&
-  a.amountSize === b.amountSize &&
-  a.expression === b.expression &&
   a.badge === b.badge &&
   a.subtitle === b.subtitle &&
   a.rateText === b.rateText &&
@@ -130,5 +157,5 @@ const sameRow = (a: CurrencyRowModel, b: CurrencyRowModel) =>
 // Rows whose texts did not change are not drawn again.
 export const CurrencyRow = memo(
   CurrencyRowView,
-  (a, b) => a.engine === b.engine && a.editing === b.editing && sameRow(a.row, b.row),
+  (a, b) => a.engine === b.engine && a.live === b.live && a.editing === b.editing && sameRow(a.row, b.row),
 );

@@ -10,8 +10,10 @@ import {
 } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { Download, Plus, RotateCw, WifiOff } from 'lucide-preact';
+import { memo } from 'preact/compat';
 import { useMemo } from 'preact/hooks';
 import type { Engine } from '../engine';
+import type { LiveRows } from '../live-texts';
 import type { HeaderButtonModel, MainScreenModel, ScreenTexts } from '../types';
 import { CurrencyRow } from './currency-row';
 import { headerIconSize, headerIcons } from './icons';
@@ -20,6 +22,7 @@ import { Sheets } from './sheets';
 
 interface MainScreenProps {
   engine: Engine;
+  live: LiveRows;
   model: MainScreenModel;
   texts: ScreenTexts;
   onDragging: (dragging: boolean) => void;
@@ -44,7 +47,7 @@ function HeaderButton({ engine, button }: { engine: Engine; button: HeaderButton
   );
 }
 
-function CurrencyList({ engine, model, texts, onDragging }: MainScreenProps) {
+function CurrencyListView({ engine, live, model, texts, onDragging }: MainScreenProps) {
   const sensors = useSensors(
     useSensor(PointerSensor, { activationConstraint: { distance: 4 } }),
     useSensor(TouchSensor, { activationConstraint: { delay: 120, tolerance: 6 } }),
@@ -71,7 +74,7 @@ function CurrencyList({ engine, model, texts, onDragging }: MainScreenProps) {
         <SortableContext items={codes} strategy={verticalListSortingStrategy}>
           <ul class="flex flex-col gap-2">
             {model.rows.map((row) => (
-              <CurrencyRow key={row.code} engine={engine} row={row} editing={model.editing} />
+              <CurrencyRow key={row.code} engine={engine} live={live} row={row} editing={model.editing} />
             ))}
           </ul>
         </SortableContext>
@@ -88,7 +91,13 @@ function CurrencyList({ engine, model, texts, onDragging }: MainScreenProps) {
   );
 }
 
-function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging'>) {
+// The list draws again only when its rows or edit mode changed, not for a toast or the clock.
+const CurrencyList = memo(
+  CurrencyListView,
+  (a, b) => a.model.rows === b.model.rows && a.model.editing === b.model.editing && a.model.hint === b.model.hint,
+);
+
+function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging' | 'live'>) {
   const { status } = model;
   return (
     <div class="relative flex items-center justify-center gap-1.5 px-4 pt-1 text-xs text-zinc-600 dark:text-zinc-400">

@@ -1,0 +1,96 @@
+// Key-to-redraw time of the interface in chromium, with 30 and with every offered currency listed.
+// Each press is a keydown on the window, dispatched in a task after a drawn frame; marks: before the event, after it returns (the engine
+// call is synchronous inside it), at the next task (every update and DOM write done), after a
+// forced style and layout there, and at the next
+// animation frame. The same run measures an empty key handler that only changes one text.
+// Run after `make web`: node bench/web_key_latency.mjs [presses]
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { Harness, root } from '../tests/web/harness.mjs';
+
+const presses = Number(process.argv[2] ?? 200);
+const snapshot = JSON.parse(readFileSync(join(root, 'assets/rates-snapshot.json'), 'utf8'));
+const never = new Set(['ANG', 'CUC', 'HRK', 'SLL', 'STD', 'SVC', 'ZWL', 'BTC', 'XAG', 'XAU', 'XPD', 'XPT']);
+const offered = Object.keys(snapshot.rates).filter((code) => !never.has(code));
+
+// Runs in the page: `presses` keys, each after two frames of quiet.
+async function measure({ presses, empty }) {
+  const keys = ['1', '2', '+', '3', '4', '*', '5', '6', '-', '7', '8', '/', '9', 'Escape'];
+  const frame = () => new Promise((done) => requestAnimationFrame(() => done(performance.now())));
+  // A task after the frame has been drawn, as a real key event arrives.
+  const task = () => new Promise((done) => setTimeout(done, 0));
+  const probe = document.createElement('div');
+  probe.style.cssText = 'position:fixed;left:0;top:0;font-size:10px';
+  document.body.append(probe);
+  let onKey = null;
+  if (empty) {
+    onKey = (event) => {
+      event.stopImmediatePropagation();
+      probe.textContent = event.key;
+    };
+    window.addEventListener('keydown', onKey, { capture: true });
+  }
+  const engineDone = [];
+  const drawn = [];
+  const dom = [];
+  const work = []; // key event to the view's mark after its last DOM write
+  const view = []; // the view's update alone: engine.update, parsing and the DOM writes
+  const nextFrame = [];
+  for (let i = 0; i < presses; i++) {
+    await frame();
+    await frame();
+    await task();
+    // The next task starts once the engine call, the view's update and every DOM write are done.
+    const settled = new Promise((done) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        const dom = performance.now();
+        void document.body.offsetHeight; // style and layout of the new rows
+        done([dom, performance.now()]);
+      };
+      channel.port2.postMessage(0);
+    });
+    const start = performance.now();
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: keys[i % keys.length], bubbles: true, cancelable: true }));
+    engineDone.push(performance.now() - start);
+    const frameAt = frame();
+    const [domAt, drawnAt] = await settled;
+    const update = performance.getEntriesByName('zorpa-update').pop();
+    const marked = performance.getEntriesByName('zorpa-drawn').pop();
+    if (!empty && update && marked && update.startTime >= start) {
+      work.push(marked.startTime - start);
+      view.push(marked.startTime - update.startTime);
+    }
+    performance.clearMarks();
+    dom.push(domAt - start);
+    drawn.push(drawnAt - start);
+    nextFrame.push((await frameAt) - start);
+  }
+  if (onKey) window.removeEventListener('keydown', onKey, { capture: true });
+  probe.remove();
+  const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+  };
+  return { engine: median(engineDone), work: work.length ? median(work) : NaN, view: view.length ? median(view) : NaN, dom: median(dom), drawn: median(drawn), frame: median(nextFrame), rows: document.querySelectorAll('main ul li').length };
+}
+
+const harness = new Harness();
+await harness.start();
+console.log(`median over ${presses} presses, ms    key  update  marked    task  layout  frame`);
+for (const count of [30, offered.length]) {
+  const currencies = offered.slice(0, count);
+  const storage = JSON.stringify({ state: { currencies, active: currencies[0], expr: '' }, version: 1 });
+  const page = await harness.open({ storage, height: 900 });
+  const full = await page.evaluate(measure, { presses, empty: false });
+  const empty = await page.evaluate(measure, { presses, empty: true });
+  const row = (name, r) =>
+    console.log(
+      `${name.padEnd(34)} ${[r.engine, r.view, r.work, r.dom, r.drawn, r.frame].map((v) => (Number.isNaN(v) ? '-' : v.toFixed(1)).padStart(7)).join('')}`,
+    );
+  row(`${full.rows} currencies, engine and redraw`, full);
+  row(`${full.rows} currencies, empty handler`, empty);
+  console.log(`${''.padEnd(36)} ratio drawn ${(full.drawn / empty.drawn).toFixed(1)}x, next frame ${(full.frame / empty.frame).toFixed(2)}x`);
+  await page.context().close();
+}
+await harness.stop();
