@@ -58,16 +58,20 @@ const exeOf = (pid) => {
 };
 
 class Driver {
-  constructor(dataHome) {
+  // With a window manager, windows can be moved and maximised as on a desktop.
+  constructor(dataHome, { windowManager = false } = {}) {
     this.dataHome = dataHome;
+    this.windowManager = windowManager;
   }
 
   async start() {
     this.port = await freePort();
+    const driver = `exec WebKitWebDriver --port=${this.port}`;
+    const command = this.windowManager ? `openbox >/dev/null 2>&1 & ${driver}` : driver;
     // A process group of its own, so that the whole Xvfb session ends with it.
     this.process = spawn(
       'xvfb-run',
-      ['-a', '-s', '-screen 0 1280x1024x24', 'WebKitWebDriver', `--port=${this.port}`],
+      ['-a', '-s', '-screen 0 1280x1024x24', 'sh', '-c', command],
       {
         detached: true,
         stdio: ['ignore', 'ignore', 'pipe'],
@@ -176,9 +180,11 @@ const invoke = (session, facility, command, args = {}) =>
     args,
   );
 
+const tools = ['xvfb-run', 'WebKitWebDriver', 'openbox', 'xdotool'];
+
 test('the desktop program and the tools that drive it are there', () => {
   assert.ok(existsSync(binary), `the desktop program is missing: ${binary}`);
-  for (const tool of ['xvfb-run', 'WebKitWebDriver'])
+  for (const tool of tools)
     assert.equal(spawnSync('sh', ['-c', `command -v ${tool}`]).status, 0, `${tool} is missing`);
 });
 
@@ -189,7 +195,7 @@ describe('desktop shell under WebDriver', () => {
 
   before(async () => {
     assert.ok(existsSync(binary), `the desktop program is missing: ${binary}`);
-    for (const tool of ['xvfb-run', 'WebKitWebDriver'])
+    for (const tool of tools)
       assert.equal(spawnSync('sh', ['-c', `command -v ${tool}`]).status, 0, `${tool} is missing`);
     dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
     driver = new Driver(dataHome);
@@ -323,5 +329,113 @@ describe('desktop shell under WebDriver', () => {
     assert.ok(Array.isArray(state.currencies) && state.currencies.length > 0, 'the list is stored');
     const shown = await session.run('return document.body.innerText.replace(/\\s+/g, "")');
     assert.ok(shown.includes('12+3'), `the page shows the restored sum: ${shown}`);
+  });
+});
+
+// Real pointer input from xdotool, so that the presses are the system's own and the window manager
+// moves and maximises the window.
+describe('drag regions under a window manager', () => {
+  let dataHome;
+  let driver;
+  let session;
+  let x11;
+  let window;
+
+  const xdotool = (...args) => {
+    const run = spawnSync('xdotool', args.map(String), { env: { ...process.env, ...x11 }, encoding: 'utf8' });
+    assert.equal(run.status, 0, `xdotool ${args.join(' ')}: ${run.stderr}`);
+    return run.stdout;
+  };
+  const geometry = () => {
+    const out = xdotool('getwindowgeometry', '--shell', window);
+    const value = (name) => Number(new RegExp(`^${name}=(\\d+)`, 'm').exec(out)[1]);
+    return { x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+  };
+  // Where the page's (0, 0) lies in the window, measured once with a pointer move.
+  let inset = { x: 0, y: 0 };
+  const calibrate = async () => {
+    await session.run(`window.__lastMove = null;
+      addEventListener('mousemove', (e) => (window.__lastMove = [e.clientX, e.clientY]), { once: true });`);
+    const at = geometry();
+    xdotool('mousemove', at.x + 200, at.y + 300);
+    await sleep(300);
+    const [x, y] = await session.run('return window.__lastMove');
+    inset = { x: 200 - x, y: 300 - y };
+  };
+  const screen = (point) => {
+    const at = geometry();
+    return [at.x + inset.x + point.x, at.y + inset.y + point.y];
+  };
+  // Presses the primary button at a page point and releases it after moving by (dx, dy).
+  const drag = async (point, dx, dy) => {
+    const [sx, sy] = screen(point);
+    const at = { x: sx - point.x, y: sy - point.y };
+    xdotool('mousemove', at.x + point.x, at.y + point.y, 'mousedown', 1);
+    await sleep(200);
+    xdotool('mousemove', at.x + point.x + dx / 2, at.y + point.y + dy / 2);
+    await sleep(200);
+    xdotool('mousemove', at.x + point.x + dx, at.y + point.y + dy, 'mouseup', 1);
+    await sleep(500);
+  };
+  const doubleClick = async (point) => {
+    xdotool('mousemove', ...screen(point), 'click', '--repeat', 2, '--delay', 80, 1);
+    await sleep(1000);
+  };
+
+  before(async () => {
+    dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
+    driver = new Driver(dataHome, { windowManager: true });
+    await driver.start();
+    session = await driver.session();
+    await session.open('zorpa://app/index.html');
+    const [pid] = driver.shellPids();
+    const environ = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
+    x11 = Object.fromEntries(
+      environ.filter((e) => /^(DISPLAY|XAUTHORITY)=/.test(e)).map((e) => e.split(/=(.*)/s).slice(0, 2)),
+    );
+    window = xdotool('search', '--sync', '--onlyvisible', '--pid', pid).trim().split('\n')[0];
+    await calibrate();
+  });
+
+  after(async () => {
+    await session?.end();
+    await driver?.stop();
+    if (dataHome) rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  });
+
+  // A point on the first drag region's own background and the middle of a button inside it.
+  const points = () =>
+    session.run(`
+      const region = document.querySelector('[data-drag-region]');
+      const box = region.getBoundingClientRect();
+      // Scanned from the middle of its height, clear of the window's resize edges.
+      let background = null;
+      const y = Math.round(box.top + box.height / 2);
+      for (let x = box.left + 16; x < box.right - 16 && !background; x += 4)
+        if (document.elementFromPoint(x, y) === region) background = { x: Math.round(x), y };
+      const button = region.querySelector('button').getBoundingClientRect();
+      return { background, button: { x: Math.round(button.left + button.width / 2), y: Math.round(button.top + button.height / 2) } };`);
+
+  test('a press on the region background moves the window, one on a button does not', async () => {
+    const { background, button } = await points();
+    assert.ok(background, 'the drag region shows some of its own background');
+    const start = geometry();
+    await drag(background, 100, 80);
+    const moved = geometry();
+    assert.deepEqual([moved.x - start.x, moved.y - start.y], [100, 80]);
+    await drag(button, 100, 80);
+    assert.deepEqual(geometry(), moved);
+    assert.equal(await session.run('return location.href'), 'zorpa://app/index.html');
+  });
+
+  test('a double click on the region background toggles maximise', async () => {
+    const { background } = await points();
+    const start = geometry();
+    await doubleClick(background);
+    const maximised = geometry();
+    assert.deepEqual([maximised.width, maximised.height], [1280, 1024]);
+    await doubleClick((await points()).background);
+    const restored = geometry();
+    assert.deepEqual([restored.width, restored.height], [start.width, start.height]);
   });
 });
