@@ -9,6 +9,7 @@
 #include "ui/bindings/sheets_wasm.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/main_screen_json.hpp"
+#include "ui/widget_feed.hpp"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -28,6 +29,7 @@ struct WebApp {
     std::unique_ptr<platform::Http> http;
     std::unique_ptr<platform::Host> host;
     std::unique_ptr<state::AppStore> store;
+    std::unique_ptr<WidgetFeedSync> widgetFeed;
     std::unique_ptr<MainScreen> screen;
     emscripten::val listener = emscripten::val::undefined();
     std::optional<MainScreenModel> drawn; // the model the view last received
@@ -58,6 +60,8 @@ void start() {
     a.store = std::make_unique<state::AppStore>(
         state::StoreServices{*a.http, *a.scheduler, a.storage.get()});
     a.store->restoreState();
+    // Start-up after the restore: the widget feed (native hosts only), then the main screen.
+    a.widgetFeed = std::make_unique<WidgetFeedSync>(*a.store, *a.host);
     a.screen = std::make_unique<MainScreen>(*a.store, *a.scheduler, *a.host, [] {
         if (!app().listener.isUndefined())
             app().listener();
