@@ -3,7 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -75,7 +75,12 @@ class Driver {
       {
         detached: true,
         stdio: ['ignore', 'ignore', 'pipe'],
-        env: { ...process.env, XDG_DATA_HOME: this.dataHome, XDG_CACHE_HOME: join(this.dataHome, 'cache') },
+        env: {
+          ...process.env,
+          XDG_DATA_HOME: this.dataHome,
+          XDG_CACHE_HOME: join(this.dataHome, 'cache'),
+          XDG_CONFIG_HOME: join(this.dataHome, 'config'),
+        },
       },
     );
     this.log = '';
@@ -382,8 +387,33 @@ describe('drag regions under a window manager', () => {
     await sleep(1000);
   };
 
+  // The system's handler for the opener's schemes, in this test a script that notes each address.
+  let opened;
+  const installOpener = () => {
+    opened = join(dataHome, 'opened.txt');
+    const applications = join(dataHome, 'applications');
+    mkdirSync(applications, { recursive: true });
+    mkdirSync(join(dataHome, 'config'), { recursive: true });
+    const schemes = ['http', 'https', 'mailto', 'tel'].map((s) => `x-scheme-handler/${s}`);
+    writeFileSync(
+      join(applications, 'zorpa-test-opener.desktop'),
+      `[Desktop Entry]\nType=Application\nName=Opener\nExec=sh -c 'echo "$1" >> ${opened}' sh %u\n` +
+        `MimeType=${schemes.join(';')};\n`,
+    );
+    writeFileSync(
+      join(dataHome, 'config', 'mimeapps.list'),
+      `[Default Applications]\n${schemes.map((s) => `${s}=zorpa-test-opener.desktop`).join('\n')}\n`,
+    );
+  };
+  const openedUrls = async (count) => {
+    for (let i = 0; i < 100 && (!existsSync(opened) || readFileSync(opened, 'utf8').split('\n').length <= count); i++)
+      await sleep(50);
+    return existsSync(opened) ? readFileSync(opened, 'utf8').trim().split('\n') : [];
+  };
+
   before(async () => {
     dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
+    installOpener();
     driver = new Driver(dataHome, { windowManager: true });
     await driver.start();
     session = await driver.session();
@@ -437,5 +467,39 @@ describe('drag regions under a window manager', () => {
     await doubleClick((await points()).background);
     const restored = geometry();
     assert.deepEqual([restored.width, restored.height], [start.width, start.height]);
+  });
+
+  test('the window cannot be made smaller than 360 × 620', async () => {
+    xdotool('windowsize', window, 200, 200);
+    await sleep(500);
+    const small = geometry();
+    assert.ok(small.width >= 360 && small.height >= 620, JSON.stringify(small));
+    xdotool('windowsize', window, 420, 780);
+    await sleep(500);
+  });
+
+  test('the opener hands allowed addresses and new-window links to the system, nothing else', async () => {
+    for (const url of ['https://brenlow.com/contact', 'mailto:help@brenlow.com', 'file:///etc/passwd'])
+      await invoke(session, 'opener', 'openUrl', { url });
+    assert.deepEqual(await openedUrls(2), ['https://brenlow.com/contact', 'mailto:help@brenlow.com']);
+
+    // A real click on a link meant for a new window goes to the system, the page stays.
+    const link = await session.run(`
+      const a = document.createElement('a');
+      a.href = 'https://example.com/new-window';
+      a.target = '_blank';
+      a.textContent = 'new window link';
+      a.style.cssText = 'position:fixed;left:100px;top:300px;padding:10px;background:#ff0;z-index:9';
+      document.body.append(a);
+      const box = a.getBoundingClientRect();
+      return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };`);
+    xdotool('mousemove', ...screen(link), 'click', 1);
+    assert.deepEqual(await openedUrls(3), [
+      'https://brenlow.com/contact',
+      'mailto:help@brenlow.com',
+      'https://example.com/new-window',
+    ]);
+    assert.equal(await session.run('return location.href'), 'zorpa://app/index.html');
+    await session.run('document.querySelector("a[target=_blank]").remove()');
   });
 });
