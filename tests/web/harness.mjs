@@ -55,6 +55,8 @@ export class Harness {
       locale,
       colorScheme,
       deviceScaleFactor: 2,
+      // The offline worker has its own tests; here every feed request must reach the route.
+      serviceWorkers: 'block',
     });
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: this.url });
     const page = await context.newPage();
