@@ -3,6 +3,8 @@
 // call is synchronous inside it), at the next task (every update and DOM write done), after a
 // forced style and layout there, and at the next
 // animation frame. The same run measures an empty key handler that only changes one text.
+// Columns: key = the keydown's dispatch (engine call included); update = the view's update after
+// it (engine.update, parsing, DOM writes); marked = key event to the last DOM write of the rows.
 // Run after `make web`: node bench/web_key_latency.mjs [presses]
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -90,7 +92,8 @@ for (const count of [30, offered.length]) {
     );
   row(`${full.rows} currencies, engine and redraw`, full);
   row(`${full.rows} currencies, empty handler`, empty);
-  console.log(`${''.padEnd(36)} ratio drawn ${(full.drawn / empty.drawn).toFixed(1)}x, next frame ${(full.frame / empty.frame).toFixed(2)}x`);
+  const ratio = (key) => (full[key] / empty[key]).toFixed(2);
+  console.log(`${''.padEnd(34)} against the empty handler: task ${ratio('dom')}x, layout ${ratio('drawn')}x, frame ${ratio('frame')}x`);
   await page.context().close();
 }
 await harness.stop();
