@@ -13,6 +13,7 @@ int runDefaults(const std::vector<std::string> &, std::ostream &, std::ostream &
 int runAgo(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runConvert(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runRates(const std::vector<std::string> &, std::ostream &, std::ostream &);
+int runSession(const std::vector<std::string> &, std::ostream &, std::ostream &);
 
 // One line per command; each lives in its own cmd_*.cpp.
 const std::vector<Command> &commands() {
@@ -34,6 +35,8 @@ const std::vector<Command> &commands() {
         {"rates",
          "rates fetch [--cacert FILE] [--timeout SECONDS] [--] [URL] | rates check [--] FILE",
          "download and check the rates feed, or check a rates file", runRates},
+        {"session", "session [--state FILE] [--locale TAG] [--now ISO-TIME]",
+         "drive the application store with commands read from standard input", runSession},
     };
     return all;
 }

@@ -114,8 +114,10 @@ std::string RatesSnapshot::sourceUrl() const {
     return text("sourceUrl");
 }
 
-std::string RatesSnapshot::toJson() const {
-    return jsonText(*document_);
+const std::string &RatesSnapshot::toJson() const {
+    if (!json_)
+        json_ = std::make_shared<const std::string>(jsonText(*document_));
+    return *json_;
 }
 
 const std::shared_ptr<const RatesSnapshot> &shippedSnapshot() {

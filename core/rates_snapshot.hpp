@@ -73,13 +73,15 @@ class RatesSnapshot {
     const std::shared_ptr<const RateTable> &ratesTable() const { return rates_; }
 
     // Compact JSON of the whole document, numbers as JavaScript writes them.
-    std::string toJson() const;
+    const std::string &toJson() const;
 
   private:
     std::string text(const char *member) const;
 
     std::shared_ptr<const nlohmann::ordered_json> document_;
     std::shared_ptr<const RateTable> rates_;
+    // The document never changes, so its text is written once, on first use.
+    mutable std::shared_ptr<const std::string> json_;
 };
 
 // The snapshot compiled into the program from assets/rates-snapshot.json; the store's first rates.

@@ -34,9 +34,9 @@ void AppStore::Subscription::reset() {
     listeners_.reset();
 }
 
-AppState AppStore::initialState() {
+AppState AppStore::initialState(std::optional<std::string_view> localeTag) {
     const auto &snapshot = core::shippedSnapshot();
-    auto codes = core::defaultCurrencies(snapshot->rates().codes());
+    auto codes = core::defaultCurrencies(snapshot->rates().codes(), localeTag);
     AppState state;
     state.active = codes.front();
     state.currencies = std::make_shared<const CodeList>(std::move(codes));

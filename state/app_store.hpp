@@ -45,13 +45,13 @@ class AppStore {
         std::uint64_t id_ = 0;
     };
 
-    explicit AppStore(StoreServices services, AppState initial = initialState());
+    explicit AppStore(StoreServices services, AppState initial = initialState(std::nullopt));
     ~AppStore();
     AppStore(const AppStore &) = delete;
     AppStore &operator=(const AppStore &) = delete;
 
-    // The shipped snapshot and the four first currencies of the user's locale.
-    static AppState initialState();
+    // The shipped snapshot and the four first currencies of the locale (the user's by default).
+    static AppState initialState(std::optional<std::string_view> localeTag = std::nullopt);
 
     const AppState &getState() const { return state_; }
     // One change: `update` edits a copy of the record; fields it leaves alone stay the same

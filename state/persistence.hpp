@@ -14,6 +14,10 @@ namespace zorpa::state {
 inline constexpr std::string_view storageKey = "zorpa";
 inline constexpr int storedVersion = 1;
 
+// The stored forms of two fields: entries with their members in order, adjustments by code.
+nlohmann::ordered_json historyJson(const History &history);
+nlohmann::ordered_json adjustmentsJson(const core::Adjustments &adjustments);
+
 // The ten stored fields of the record, in their order.
 nlohmann::ordered_json persistedSubset(const AppState &state);
 // Compact JSON of the envelope {"state": ..., "version": 1}, numbers as JavaScript writes them.

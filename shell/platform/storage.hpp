@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +17,15 @@ class Storage {
     // Replaces the text under `key`; false when the store refused it.
     virtual bool set(std::string_view key, std::string_view value) = 0;
 };
+
+// One file per key in `folder` (created when missing), each written atomically, so that an end of
+// the program at any moment leaves the old text or the new one, never a torn one. Keys are
+// limited to letters, digits, "-" and "_"; any other key is refused. Native builds only.
+std::unique_ptr<Storage> makeFileStorage(std::filesystem::path folder);
+// The one item `key` in `file`, written the same way; other keys are refused.
+std::unique_ptr<Storage> makeItemFileStorage(std::filesystem::path file, std::string key);
+
+// Items in memory only, for a session that keeps nothing.
+std::unique_ptr<Storage> makeMemoryStorage();
 
 } // namespace zorpa::platform

@@ -139,3 +139,31 @@ TEST_F(PersistenceTest, RefusedWriteLeavesTheChangeInMemory) {
 
 } // namespace
 } // namespace zorpa::state
+
+namespace zorpa::state {
+namespace {
+
+TEST(PersistenceRestore, FieldOfTheWrongKindFallsBackAloneAndTheRestComesBack) {
+    testing::installHostLocale();
+    const AppState initial = testing::StoreFixture::usdFirst();
+    const std::string text =
+        R"({"state":{"currencies":["EUR",7],"active":"EUR","expr":["12"],"keypadOpen":false,)"
+        R"("adjustments":{"EUR":{"kind":"fee","percent":2},"GBP":{"kind":"bonus"}},)"
+        R"("history":[{"id":"a","at":5,"active":"USD","expr":"1+1","values":{"USD":"2"}},)"
+        R"({"id":"b","active":"USD","expr":"2","values":{}},)"
+        R"({"id":"c","at":7,"active":"USD","expr":"3","values":{"USD":3}}],"haptics":1},)"
+        R"("version":1})";
+    const AppState s = mergeStored(initial, text).state;
+    EXPECT_EQ(s.currencies.get(), initial.currencies.get()) << "a list with a non-code";
+    EXPECT_EQ(s.active, "EUR");
+    EXPECT_EQ(s.expr, "") << "an expression that is not text";
+    EXPECT_FALSE(s.keypadOpen);
+    ASSERT_EQ(s.adjustments->size(), 1u) << "an adjustment of an unknown kind is dropped";
+    EXPECT_EQ(s.adjustments->count("EUR"), 1u);
+    ASSERT_EQ(s.history->size(), 1u) << "entries missing members are dropped one by one";
+    EXPECT_EQ(s.history->front().id, "a");
+    EXPECT_TRUE(s.haptics);
+}
+
+} // namespace
+} // namespace zorpa::state

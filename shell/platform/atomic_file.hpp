@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorpa::platform {
+
+// Replaces the file's content so that after any end of the program it holds either the old
+// text or the new one: a temporary file beside it is written, synced and renamed over it.
+// Returns the error, or none on success.
+std::optional<std::string> writeFileAtomically(const std::filesystem::path &file,
+                                               std::string_view text);
+
+} // namespace zorpa::platform
