@@ -130,6 +130,54 @@ describe('calculating', () => {
   });
 });
 
+describe('folding the keypad', () => {
+  const drag = async (page, name, dy) => {
+    const box = await page.getByRole('button', { name }).boundingBox();
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x, y + dy / 2);
+    await page.mouse.move(x, y + dy);
+    await page.mouse.up();
+    await page.waitForTimeout(350);
+  };
+  const open = (page) => stored(page).then((s) => s?.state.keypadOpen ?? true);
+
+  test('swipes their way and taps fold and unfold it, the other way does nothing', async () => {
+    const page = await harness.open();
+    await drag(page, 'Hide keypad', -30);
+    assert.equal(await open(page), true, 'an upward swipe on the hide handle');
+    await drag(page, 'Hide keypad', 30);
+    assert.equal(await open(page), false);
+    assert.equal(await page.getByRole('button', { name: 'Plus' }).count(), 0, 'folded keys are out of reach');
+    await drag(page, 'Show keypad', 30);
+    assert.equal(await open(page), false, 'a downward swipe on the bar');
+    await drag(page, 'Show keypad', -30);
+    assert.equal(await open(page), true);
+    await drag(page, 'Hide keypad', 5);
+    assert.equal(await open(page), false, 'a tap');
+    await page.context().close();
+  });
+
+  test('Space on the focused handle and bar toggles it; the keyboard works folded', async () => {
+    const page = await harness.open();
+    await page.getByRole('button', { name: 'Hide keypad' }).focus();
+    await page.keyboard.press('Space');
+    await until(() => open(page), false);
+    await page.keyboard.type('42');
+    await until(() => amounts(page).then((a) => a[0]), '42.00');
+    await page.getByRole('button', { name: 'Show keypad' }).focus();
+    await page.keyboard.press('Space');
+    await until(() => open(page), true);
+    await page.getByRole('button', { name: 'Hide keypad' }).click();
+    await until(() => open(page), false);
+    await rowButton(page, 'GBP').click();
+    assert.equal(await open(page), true, 'choosing a row opens the keypad');
+    await page.context().close();
+  });
+});
+
 describe('copying', () => {
   const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
 

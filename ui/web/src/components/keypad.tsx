@@ -64,7 +64,7 @@ function KeypadView({ engine, texts, open }: KeypadProps) {
             <button
               key={key.id}
               type="button"
-              class={`grid h-[clamp(2.9rem,8.2vh,4.25rem)] place-items-center rounded-2xl transition-[transform,background-color] duration-150 select-none active:scale-[0.96] ${keyLooks[key.kind]}`}
+              class={`grid h-[clamp(2.9rem,8.2dvh,4.25rem)] place-items-center rounded-2xl transition-[transform,background-color] duration-150 select-none active:scale-[0.96] ${keyLooks[key.kind]}`}
               aria-label={key.name}
               onClick={() => engine.keypadClick(key.id)}
               {...(key.id === 'back'
