@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // Serves the built interface (dist/) on a loopback address and prints that address.
-// Usage: node scripts/serve-web.mjs [--port N] [--dir PATH]; port 0 (the default) picks a free one.
+// Usage: node scripts/serve-web.mjs [--port N] [--dir PATH]. The default port stays the same from
+// run to run, since the browser keeps the interface's stored state per address; when it is taken,
+// a free one is used. Port 0 always picks a free one.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { basename, extname, join, normalize, resolve, sep } from 'node:path';
@@ -69,7 +71,7 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
 
 if (import.meta.url === `file://${process.argv[1]}`) {
   const { values } = parseArgs({
-    options: { port: { type: 'string', default: process.env.PORT ?? '0' }, dir: { type: 'string', default: 'dist' } },
+    options: { port: { type: 'string', default: process.env.PORT ?? '8741' }, dir: { type: 'string', default: 'dist' } },
   });
   const dir = resolve(values.dir);
   try {
@@ -78,7 +80,14 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     console.error(`serve-web: ${dir}/index.html not found; build the interface first (make web)`);
     process.exit(1);
   }
-  const server = await serve(dir, Number(values.port));
+  let server;
+  try {
+    server = await serve(dir, Number(values.port));
+  } catch (error) {
+    if (error.code !== 'EADDRINUSE') throw error;
+    console.error(`serve-web: port ${values.port} is taken; using a free one (stored state is kept per address)`);
+    server = await serve(dir, 0);
+  }
   const { port } = server.address();
   console.log(`Zorpa is served at http://127.0.0.1:${port}/ (Ctrl+C stops it)`);
 }
