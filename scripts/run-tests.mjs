@@ -1,6 +1,6 @@
 // Runs every suite of both builds and ends with one line that sums them: "N passed, N failed".
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 const root = resolve(import.meta.dirname, '..');
@@ -21,9 +21,14 @@ const nodeTests = list(join(root, 'tests/node'), /\.test\.mjs$/);
 if (nodeTests.length) suites.push({ name: 'node', kind: 'node', cmd: ['node', '--test', '--test-reporter=tap', ...nodeTests] });
 for (const bin of list(join(root, 'build/fuzz/fuzz'), /_fuzz$/)) {
   const name = bin.split('/').pop();
-  const corpus = join(root, 'fuzz/corpus', name.replace(/_fuzz$/, ''));
+  // New inputs go into a scratch copy of the seeds, never into the checked-in corpus.
+  const seeds = join(root, 'fuzz/corpus', name.replace(/_fuzz$/, ''));
+  const scratch = join(root, 'build/fuzz-corpus', name);
+  rmSync(scratch, { recursive: true, force: true });
+  mkdirSync(scratch, { recursive: true });
+  if (existsSync(seeds)) cpSync(seeds, scratch, { recursive: true });
   const args = [`-max_total_time=${fuzzSeconds}`, '-print_final_stats=1'];
-  suites.push({ name: `fuzz ${name}`, kind: 'fuzz', cmd: [bin, ...args, ...(existsSync(corpus) ? [corpus] : [])], corpus });
+  suites.push({ name: `fuzz ${name}`, kind: 'fuzz', cmd: [bin, ...args, scratch] });
 }
 
 let passed = 0;
@@ -31,7 +36,6 @@ let failed = 0;
 for (const suite of suites) {
   const report = join(reports, `${suite.name.replace(/\W+/g, '_')}.json`);
   const cmd = suite.kind === 'gtest' ? [...suite.cmd, `--gtest_output=json:${report}`] : suite.cmd;
-  // Fuzzing writes new inputs into a scratch copy, never into the checked-in corpus.
   const run = spawnSync(cmd[0], cmd.slice(1), { cwd: root, encoding: 'utf8', maxBuffer: 1 << 28 });
   const output = (run.stdout ?? '') + (run.stderr ?? '');
   let p = 0;
