@@ -141,8 +141,14 @@ class Session {
   call(method, path, body) {
     return this.driver.request(method, `/session/${this.id}${path}`, body);
   }
-  open(url) {
-    return this.call('POST', '/url', { url });
+  // Opens the page and waits until the interface has drawn something.
+  async open(url) {
+    await this.call('POST', '/url', { url });
+    for (let i = 0; i < 200; i++) {
+      if (await this.run('return document.body.innerText.trim().length > 0')) return;
+      await sleep(50);
+    }
+    throw new Error(`${url} drew nothing`);
   }
   run(script, ...args) {
     return this.call('POST', '/execute/sync', { script, args });
@@ -218,9 +224,9 @@ describe('desktop shell under WebDriver', () => {
 
   test('the page runs inside the shell with the bridge installed before its scripts', async () => {
     const seen = await session.run(
-      'return [location.href, typeof window.zorpaHost, typeof window.zorpaHost.invoke, document.title]',
+      'return [location.href, typeof window.zorpaHost, typeof window.zorpaHost.invoke, typeof window.zorpaHost.storage.getItem]',
     );
-    assert.deepEqual(seen, ['zorpa://app/index.html', 'object', 'function', 'Zorpa']);
+    assert.deepEqual(seen, ['zorpa://app/index.html', 'object', 'function', 'function']);
     assert.deepEqual(await invoke(session, 'app', 'version'), { value: '0.2.0' });
   });
 
@@ -330,7 +336,7 @@ describe('desktop shell under WebDriver', () => {
     await session.open('zorpa://app/index.html');
     const stored = await session.run('return window.zorpaHost.storage.getItem("zorpa")');
     const { state } = JSON.parse(stored);
-    assert.equal(state.expression, '12+3');
+    assert.equal(state.expr, '12+3');
     assert.ok(Array.isArray(state.currencies) && state.currencies.length > 0, 'the list is stored');
     const shown = await session.run('return document.body.innerText.replace(/\\s+/g, "")');
     assert.ok(shown.includes('12+3'), `the page shows the restored sum: ${shown}`);
@@ -371,11 +377,15 @@ describe('drag regions under a window manager', () => {
     const at = geometry();
     return [at.x + inset.x + point.x, at.y + inset.y + point.y];
   };
-  // Presses the primary button at a page point and releases it after moving by (dx, dy).
+  // Presses the primary button at a page point and releases it after moving by (dx, dy). The
+  // move starts once the page has seen the press, which a loaded machine may delay.
   const drag = async (point, dx, dy) => {
     const [sx, sy] = screen(point);
     const at = { x: sx - point.x, y: sy - point.y };
+    await session.run(`window.__pressed = false;
+      addEventListener('mousedown', () => (window.__pressed = true), { once: true });`);
     xdotool('mousemove', at.x + point.x, at.y + point.y, 'mousedown', 1);
+    for (let i = 0; i < 100 && !(await session.run('return window.__pressed')); i++) await sleep(50);
     await sleep(200);
     xdotool('mousemove', at.x + point.x + dx / 2, at.y + point.y + dy / 2);
     await sleep(200);

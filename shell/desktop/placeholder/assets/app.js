@@ -7,7 +7,7 @@ const currencies = ['EUR', 'USD', 'GBP', 'CHF'];
 function load() {
   try {
     const envelope = JSON.parse(storage.getItem('zorpa') ?? 'null');
-    return typeof envelope?.state?.expression === 'string' ? envelope.state.expression : '';
+    return typeof envelope?.state?.expr === 'string' ? envelope.state.expr : '';
   } catch {
     return '';
   }
@@ -16,7 +16,7 @@ function load() {
 let expression = load();
 
 function save() {
-  storage.setItem('zorpa', JSON.stringify({ state: { expression, currencies }, version: 1 }));
+  storage.setItem('zorpa', JSON.stringify({ state: { currencies, expr: expression }, version: 1 }));
 }
 
 function render() {
