@@ -1,6 +1,7 @@
 #include "ui/main_screen_json.hpp"
 
 #include "ui/keypad_keys.hpp"
+#include "ui/reorder_texts.hpp"
 
 #include <cstdio>
 
@@ -210,6 +211,7 @@ std::string screenTextsJson(std::string_view decimalSeparator) {
     w.member("productName", "Zorpa").member("addCurrency", "Add currency");
     w.member("hideKeypad", "Hide keypad").member("showKeypad", "Show keypad");
     w.member("refreshRates", "Refresh rates");
+    w.member("reorderInstructions", reorderInstructions());
     w.key("keys").begin('[');
     for (const KeypadKey &k : keypadKeys(decimalSeparator)) {
         w.begin('{');

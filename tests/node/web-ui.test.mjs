@@ -223,6 +223,7 @@ describe('editing the list', () => {
     await page.waitForTimeout(300);
     await page.keyboard.press('Space');
     await until(() => codes(page), ['USD', 'JPY', 'EUR']);
+    await until(() => page.locator('[id^="DndLiveRegion"]').textContent(), 'JPY was dropped in the place of EUR.');
     assert.equal((await stored(page)).state.expr, '', 'the keys went to the drag, not the calculator');
 
     const handle = await page.getByRole('button', { name: 'Reorder USD' }).boundingBox();

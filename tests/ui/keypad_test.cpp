@@ -65,3 +65,33 @@ TEST(AmountTextSize, ShrinksByCharacterCount) {
 
 } // namespace
 } // namespace zorpa::ui
+
+#include "ui/reorder_texts.hpp"
+
+namespace zorpa::ui {
+namespace {
+
+TEST(ReorderTexts, AnnounceEachMomentOfADrag) {
+    struct Case {
+        DragMoment moment;
+        std::string target;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {DragMoment::start, "", "Picked up USD."},
+        {DragMoment::over, "EUR", "USD is over EUR."},
+        {DragMoment::over, "", "USD is over no currency."},
+        {DragMoment::end, "JPY", "USD was dropped in the place of JPY."},
+        {DragMoment::end, "USD", "USD was dropped where it was."},
+        {DragMoment::end, "", "USD was dropped where it was."},
+        {DragMoment::cancel, "EUR", "Moving USD was cancelled."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(reorderAnnouncement(c.moment, "USD", c.target), c.text);
+    }
+    EXPECT_NE(reorderInstructions().find("arrow keys"), std::string::npos);
+}
+
+} // namespace
+} // namespace zorpa::ui

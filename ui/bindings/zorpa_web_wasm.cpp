@@ -9,6 +9,7 @@
 #include "ui/bindings/sheets_wasm.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/main_screen_json.hpp"
+#include "ui/reorder_texts.hpp"
 #include "ui/widget_feed.hpp"
 
 #include <emscripten/bind.h>
@@ -235,6 +236,15 @@ void installUpdate() {
         s->installUpdate();
 }
 
+// Announcement of a moment of a drag: "start", "over", "end" or "cancel".
+std::string reorderText(std::string moment, std::string code, std::string target) {
+    const DragMoment m = moment == "start"  ? DragMoment::start
+                         : moment == "over" ? DragMoment::over
+                         : moment == "end"  ? DragMoment::end
+                                            : DragMoment::cancel;
+    return reorderAnnouncement(m, code, target);
+}
+
 void setKeypadOpen(bool open) {
     if (app().store)
         app().store->setKeypadOpen(open);
@@ -266,6 +276,7 @@ EMSCRIPTEN_BINDINGS(zorpa_web) {
     emscripten::function("openRatesSource", &openRatesSource);
     emscripten::function("installUpdate", &installUpdate);
     emscripten::function("setKeypadOpen", &setKeypadOpen);
+    emscripten::function("reorderText", &reorderText);
 }
 
 } // namespace zorpa::ui

@@ -33,6 +33,8 @@ export interface Engine {
   openRatesSource(): void;
   installUpdate(): void;
   setKeypadOpen(open: boolean): void;
+  // What assistive technology hears at a moment of a drag; `target` is empty over no row.
+  reorderText(moment: 'start' | 'over' | 'end' | 'cancel', code: string, target: string): string;
 }
 
 export async function loadEngine(): Promise<Engine> {

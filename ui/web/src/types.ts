@@ -69,6 +69,7 @@ export interface ScreenTexts {
   hideKeypad: string;
   showKeypad: string;
   refreshRates: string;
+  reorderInstructions: string;
   keys: KeypadKeyModel[];
 }
 

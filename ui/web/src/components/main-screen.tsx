@@ -6,7 +6,9 @@ import {
   TouchSensor,
   useSensor,
   useSensors,
+  type Active,
   type DragEndEvent,
+  type Over,
 } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { Download, Plus, RotateCw, WifiOff } from 'lucide-preact';
@@ -55,6 +57,14 @@ function CurrencyListView({ engine, live, model, texts, onDragging }: MainScreen
   );
   const key = model.rows.map((row) => row.code).join(' ');
   const codes = useMemo(() => (key === '' ? [] : key.split(' ')), [key]);
+  const accessibility = useMemo(() => {
+    const say = (moment: 'start' | 'over' | 'end' | 'cancel') => ({ active, over }: { active: Active; over?: Over | null }) =>
+      engine.reorderText(moment, String(active.id), over ? String(over.id) : '');
+    return {
+      screenReaderInstructions: { draggable: texts.reorderInstructions },
+      announcements: { onDragStart: say('start'), onDragOver: say('over'), onDragEnd: say('end'), onDragCancel: say('cancel') },
+    };
+  }, [engine, texts]);
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     onDragging(false);
     if (over && active.id !== over.id) engine.reorder(String(active.id), String(over.id));
@@ -65,6 +75,7 @@ function CurrencyListView({ engine, live, model, texts, onDragging }: MainScreen
         <p class="mb-2 text-center text-xs text-zinc-600 dark:text-zinc-400">{model.hint}</p>
       )}
       <DndContext
+        accessibility={accessibility}
         sensors={sensors}
         collisionDetection={closestCenter}
         onDragStart={() => onDragging(true)}
