@@ -261,6 +261,22 @@ describe('rates', () => {
     await page.context().close();
   });
 
+  test('the source opens its page in a new window that has no handle on the interface', async () => {
+    const page = await harness.open();
+    await page.context().route('https://feed.test/**', (route) =>
+      route.fulfill({ status: 200, contentType: 'text/html', body: '<title>feed</title>' }),
+    );
+    await until(() => statusText(page), 'Rates updated just now · Test Feed');
+    const [popup] = await Promise.all([
+      page.context().waitForEvent('page'),
+      page.getByRole('button', { name: 'Test Feed' }).click(),
+    ]);
+    await popup.waitForLoadState();
+    assert.equal(popup.url(), 'https://feed.test/');
+    assert.equal(await popup.evaluate(() => window.opener), null);
+    await page.context().close();
+  });
+
   test('a failed request shows the offline status with the age of the rates in use', async () => {
     const page = await harness.open({ feed: 'failing' });
     await until(() => statusText(page).then((t) => t.startsWith('Offline · rates from ')), true);
