@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,7 @@ class Decimal {
   public:
     static constexpr int DP = 20;
 
-    Decimal(); // zero
+    Decimal() = default; // zero
     Decimal(std::int64_t value);
     Decimal(int value) : Decimal(static_cast<std::int64_t>(value)) {}
 
@@ -37,9 +39,9 @@ class Decimal {
 
     Decimal neg() const;
     bool eq(const Decimal &x) const;
-    bool isZero() const;
+    bool isZero() const { return coefficient_ == 0 && isShort(); }
     // True for a value below zero; a negative zero is not negative.
-    bool isNegative() const;
+    bool isNegative() const { return negative_ && !isZero(); }
 
     // Rounded to dp fraction digits half away from zero; a negative dp counts as 0.
     Decimal round(int dp) const;
@@ -55,20 +57,45 @@ class Decimal {
     int exponent() const { return exponent_; }
 
   private:
-    Decimal(bool negative, std::string digits, int exponent);
+    // Coefficients of up to shortDigits digits are held as an integer (the short form, no
+    // std::string on that path); longer ones as digit characters (the long form).
+    static constexpr std::uint32_t shortDigits = 19;
+    // Long coefficients up to this many digits stay inside the value, longer ones on the heap.
+    static constexpr std::size_t inlineDigits = 40;
+
+    // Digit characters of a value: the long form's own, or the short coefficient written out.
+    class DigitView;
+
+    bool isShort() const { return length_ <= shortDigits; }
+    // Power of ten of the last coefficient digit.
+    std::int64_t lowExponent() const {
+        return static_cast<std::int64_t>(exponent_) - static_cast<std::int64_t>(length_) + 1;
+    }
+    static Decimal zero(bool negative);
+    // The long form of n > shortDigits digits without leading or trailing zeros.
+    static Decimal longForm(bool negative, const char *digits, std::size_t n,
+                            std::int64_t exponent);
+    // coefficient * 10^lowPower, normalised.
+    static Decimal fromCoefficient(bool negative, std::uint64_t coefficient, std::int64_t lowPower);
     // Strips leading and trailing zeros; exponent is the power of ten of digits[0].
     static Decimal normalised(bool negative, const char *digits, std::size_t n,
                               std::int64_t exponent);
-    // magnitude * 10^lowPower, normalised.
-    static Decimal fromMagnitude(bool negative, std::uint64_t magnitude, std::int64_t lowPower);
     // This plus x with x's sign taken as xNegative, so minus needs no negated copy.
     Decimal addSigned(const Decimal &x, bool xNegative) const;
+    Decimal addDigits(const Decimal &x, bool xNegative) const;
+    Decimal timesDigits(const Decimal &x) const;
+    std::optional<Decimal> divDigits(const Decimal &x) const;
+    // The quotient by a power of ten, when it needs no more than a final rounding.
+    std::optional<Decimal> divByPowerOfTen(const Decimal &x) const;
+    Decimal roundDigits(std::int64_t keep) const;
 
-    // Significant digits as '0'..'9', most significant first, without leading or trailing zeros;
-    // zero is "0". Short coefficients stay in the string's inline buffer.
-    std::string digits_;
+    std::uint64_t coefficient_ = 0; // short form: the significant digits as an integer
     int exponent_ = 0;
+    std::uint32_t length_ = 1; // number of significant digits; zero is the one digit 0
     bool negative_ = false;
+    // Long form: the digits '0'..'9', most significant first, without leading or trailing zeros.
+    char inline_[inlineDigits] = {};
+    std::shared_ptr<const std::string> heap_;
 };
 
 } // namespace zorpa::core

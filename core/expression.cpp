@@ -75,41 +75,83 @@ std::string describeCharacter(std::string_view text) {
 }
 
 // A token that points into the expression instead of owning its text, for the evaluator.
+// Trivially constructible, so that a buffer of them costs nothing until it is written.
 struct Lexeme {
     TokenKind kind;
-    char op = 0;                // the operator of an op token
-    std::string_view text = {}; // the number of a num token
+    char op;          // the operator of an op token
+    std::size_t size; // the number of a num token: size characters from start
+    const char *start;
+
+    std::string_view text() const { return {start, size}; }
 };
 
+// The lexemes of one expression: inside the object for the lengths that typing gives, on the
+// heap beyond, so that an evaluation allocates nothing.
+class Lexemes {
+  public:
+    // At most one lexeme per character, plus the closing brackets added after them.
+    explicit Lexemes(std::size_t capacity) {
+        if (capacity > inlineCapacity) {
+            heap_.resize(capacity);
+            data_ = heap_.data();
+        }
+    }
+    Lexemes(const Lexemes &) = delete;
+    Lexemes &operator=(const Lexemes &) = delete;
+
+    void push(TokenKind kind, char op = 0, std::string_view text = {}) {
+        data_[size_++] = Lexeme{kind, op, text.size(), text.data()};
+    }
+    const Lexeme *begin() const { return data_; }
+    const Lexeme *end() const { return data_ + size_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    static constexpr std::size_t inlineCapacity = 256;
+    Lexeme inline_[inlineCapacity];
+    std::vector<Lexeme> heap_;
+    Lexeme *data_ = inline_;
+    std::size_t size_ = 0;
+};
+
+bool isNumberCharacter(char c) {
+    return isDigit(c) || c == '.';
+}
+
 // Splits the expression into lexemes; the error names the first character outside the alphabet.
-std::optional<ExpressionError> lex(std::string_view expression, std::vector<Lexeme> &lexemes) {
-    lexemes.reserve(expression.size() + 8);
+std::optional<ExpressionError> lex(std::string_view expression, Lexemes &lexemes) {
     std::size_t i = 0;
     while (i < expression.size()) {
         const char c = expression[i];
-        if (c == ' ') {
-            ++i;
-        } else if (isDigit(c) || c == '.') {
+        if (isNumberCharacter(c)) {
             const std::size_t start = i;
-            while (i < expression.size() && (isDigit(expression[i]) || expression[i] == '.')) {
-                ++i;
+            while (++i < expression.size() && isNumberCharacter(expression[i])) {
             }
-            lexemes.push_back({TokenKind::num, 0, expression.substr(start, i - start)});
-        } else if (c == '+' || c == '-' || c == '*' || c == '/') {
-            lexemes.push_back({TokenKind::op, c});
-            ++i;
-        } else if (c == '%') {
-            lexemes.push_back({TokenKind::pct});
-            ++i;
-        } else if (c == '(') {
-            lexemes.push_back({TokenKind::lp});
-            ++i;
-        } else if (c == ')') {
-            lexemes.push_back({TokenKind::rp});
-            ++i;
-        } else {
+            lexemes.push(TokenKind::num, 0, expression.substr(start, i - start));
+            continue;
+        }
+        switch (c) {
+        case ' ':
+            break;
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+            lexemes.push(TokenKind::op, c);
+            break;
+        case '%':
+            lexemes.push(TokenKind::pct);
+            break;
+        case '(':
+            lexemes.push(TokenKind::lp);
+            break;
+        case ')':
+            lexemes.push(TokenKind::rp);
+            break;
+        default:
             return fail("Unexpected \"" + describeCharacter(expression.substr(i)) + "\"");
         }
+        ++i;
     }
     return std::nullopt;
 }
@@ -119,153 +161,157 @@ struct Operand {
     bool percent = false;
 };
 
-using Step = Result<Operand, ExpressionError>;
-
-// Recursive descent over the tokens; every bracket and sign deepens the nesting by one.
+// Recursive descent over the lexemes; every bracket and sign deepens the nesting by one. Each
+// read leaves its operand in `out`, updated in place, and returns false once an error is
+// recorded, so that no operand is copied on the way up.
 class Parser {
   public:
-    explicit Parser(const std::vector<Lexeme> &tokens) : tokens_(tokens) {}
+    explicit Parser(const Lexemes &tokens) : next_(tokens.begin()), end_(tokens.end()) {}
 
     Result<Decimal, ExpressionError> run() {
-        if (tokens_.empty()) {
+        if (next_ == end_) {
             return Decimal();
         }
-        Step sum = readSum();
-        if (!sum) {
-            return sum.error();
+        Operand sum;
+        if (!readSum(sum)) {
+            return fail(std::move(error_));
         }
-        if (position_ < tokens_.size()) {
+        if (next_ != end_) {
             return fail("Unexpected input");
         }
-        return std::move(sum.value().value);
+        return std::move(sum.value);
     }
 
   private:
+    bool nextIs(TokenKind kind) const { return next_ != end_ && next_->kind == kind; }
+
     bool nextIsOperator(char a, char b) const {
-        if (position_ >= tokens_.size())
+        return nextIs(TokenKind::op) && (next_->op == a || next_->op == b);
+    }
+
+    bool readSum(Operand &out) {
+        if (!readProduct(out)) {
             return false;
-        const Lexeme &token = tokens_[position_];
-        return token.kind == TokenKind::op && (token.op == a || token.op == b);
-    }
-
-    Step readSum() {
-        Step first = readProduct();
-        if (!first || !nextIsOperator('+', '-')) {
-            return first;
         }
-        Decimal left = std::move(first.value().value);
         while (nextIsOperator('+', '-')) {
-            const bool minus = tokens_[position_++].op == '-';
-            Step right = readProduct();
-            if (!right) {
-                return right;
+            const bool minus = (next_++)->op == '-';
+            Operand right;
+            if (!readProduct(right)) {
+                return false;
             }
-            const Operand &operand = right.value();
             // b% after "+" or "-" is b percent of everything to its left.
-            const Decimal amount = operand.percent ? left.times(operand.value) : operand.value;
-            left = minus ? left.minus(amount) : left.plus(amount);
+            if (right.percent) {
+                right.value = out.value.times(right.value);
+            }
+            out.value = minus ? out.value.minus(right.value) : out.value.plus(right.value);
+            out.percent = false;
         }
-        return Operand{left, false};
+        return true;
     }
 
-    Step readProduct() {
-        Step first = readSignedFactor();
-        if (!first || !nextIsOperator('*', '/')) {
-            return first;
+    bool readProduct(Operand &out) {
+        if (!readSignedFactor(out)) {
+            return false;
         }
-        Decimal left = std::move(first.value().value);
         while (nextIsOperator('*', '/')) {
-            const bool divide = tokens_[position_++].op == '/';
-            Step right = readSignedFactor();
-            if (!right) {
-                return right;
+            const bool divide = (next_++)->op == '/';
+            Operand right;
+            if (!readSignedFactor(right)) {
+                return false;
             }
-            const Decimal &value = right.value().value;
+            out.percent = false;
             if (!divide) {
-                left = left.times(value);
+                out.value = out.value.times(right.value);
                 continue;
             }
-            std::optional<Decimal> quotient = value.isZero() ? std::nullopt : left.div(value);
+            std::optional<Decimal> quotient =
+                right.value.isZero() ? std::nullopt : out.value.div(right.value);
             if (!quotient) {
-                return fail("Division by zero");
+                return setError("Division by zero");
             }
-            left = std::move(*quotient);
+            out.value = std::move(*quotient);
         }
-        return Operand{left, false};
+        return true;
     }
 
-    Step readSignedFactor() {
+    bool readSignedFactor(Operand &out) {
         if (nextIsOperator('+', '-')) {
-            const bool minus = tokens_[position_++].op == '-';
+            const bool minus = (next_++)->op == '-';
             if (!enter()) {
-                return fail("Too deeply nested");
+                return setError("Too deeply nested");
             }
-            Step inner = readSignedFactor();
+            const bool read = readSignedFactor(out);
             leave();
-            if (!inner || !minus) {
-                return inner;
+            if (read && minus) {
+                out.value = out.value.neg();
             }
-            Operand &operand = inner.value();
-            return Operand{operand.value.neg(), operand.percent};
+            return read;
         }
-        Step primary = readPrimary();
-        if (!primary) {
-            return primary;
+        if (!readPrimary(out)) {
+            return false;
         }
-        Operand operand = std::move(primary.value());
-        while (position_ < tokens_.size() && tokens_[position_].kind == TokenKind::pct) {
-            ++position_;
-            std::optional<Decimal> hundredth = operand.value.div(Decimal(100));
+        for (; nextIs(TokenKind::pct); ++next_) {
+            std::optional<Decimal> hundredth = out.value.div(Decimal(100));
             if (!hundredth) {
-                return fail("Division by zero");
+                return setError("Division by zero");
             }
-            operand = Operand{std::move(*hundredth), true};
+            out.value = std::move(*hundredth);
+            out.percent = true;
         }
-        return operand;
+        return true;
     }
 
-    Step readPrimary() {
-        if (position_ >= tokens_.size()) {
-            return fail("Unexpected end");
+    bool readPrimary(Operand &out) {
+        if (next_ == end_) {
+            return setError("Unexpected end");
         }
-        const Lexeme &token = tokens_[position_++];
+        const Lexeme &token = *next_++;
         if (token.kind == TokenKind::num) {
-            std::optional<Decimal> number = Decimal::fromText(token.text);
+            std::optional<Decimal> number = Decimal::fromText(token.text());
             if (!number) {
-                return fail("Bad number \"" + std::string(token.text) + "\"");
+                return setError("Bad number \"" + std::string(token.text()) + "\"");
             }
-            return Operand{std::move(*number), false};
+            out.value = std::move(*number);
+            out.percent = false;
+            return true;
         }
         if (token.kind != TokenKind::lp) {
-            return fail("Unexpected end");
+            return setError("Unexpected end");
         }
         if (!enter()) {
-            return fail("Too deeply nested");
+            return setError("Too deeply nested");
         }
-        Step sum = readSum();
+        const bool read = readSum(out);
         leave();
-        if (!sum) {
-            return sum;
+        if (!read) {
+            return false;
         }
-        if (position_ >= tokens_.size() || tokens_[position_].kind != TokenKind::rp) {
-            return fail("Missing )");
+        if (!nextIs(TokenKind::rp)) {
+            return setError("Missing )");
         }
-        ++position_;
-        return Operand{std::move(sum.value().value), false};
+        ++next_;
+        out.percent = false;
+        return true;
+    }
+
+    bool setError(std::string message) {
+        error_ = std::move(message);
+        return false;
     }
 
     bool enter() { return ++nesting_ <= maxNesting; }
     void leave() { --nesting_; }
 
-    const std::vector<Lexeme> &tokens_;
-    std::size_t position_ = 0;
+    const Lexeme *next_;
+    const Lexeme *end_;
     int nesting_ = 0;
+    std::string error_;
 };
 
 } // namespace
 
 Result<std::vector<Token>, ExpressionError> tokenize(std::string_view expression) {
-    std::vector<Lexeme> lexemes;
+    Lexemes lexemes(expression.size());
     if (auto error = lex(expression, lexemes)) {
         return *error;
     }
@@ -273,7 +319,7 @@ Result<std::vector<Token>, ExpressionError> tokenize(std::string_view expression
     tokens.reserve(lexemes.size());
     for (const Lexeme &lexeme : lexemes) {
         std::string text =
-            lexeme.kind == TokenKind::op ? std::string(1, lexeme.op) : std::string(lexeme.text);
+            lexeme.kind == TokenKind::op ? std::string(1, lexeme.op) : std::string(lexeme.text());
         tokens.push_back({lexeme.kind, std::move(text)});
     }
     return tokens;
@@ -286,11 +332,13 @@ Result<Decimal, ExpressionError> evaluateClosed(std::string_view expression, std
     if (expression.size() + closing > maxEvaluatedLength) {
         return fail("Expression too long");
     }
-    std::vector<Lexeme> lexemes;
+    Lexemes lexemes(expression.size() + closing);
     if (auto error = lex(expression, lexemes)) {
         return *error;
     }
-    lexemes.insert(lexemes.end(), closing, Lexeme{TokenKind::rp});
+    for (std::size_t i = 0; i < closing; ++i) {
+        lexemes.push(TokenKind::rp);
+    }
     return Parser(lexemes).run();
 }
 
