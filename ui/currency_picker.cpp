@@ -122,17 +122,21 @@ CurrencyPickerModel CurrencyPicker::model() const {
     m.frame.label = "Choose currencies";
     m.searchPlaceholder = "Search currency or code";
     m.search = search_;
-    for (PickerSection &section : pickerSections(catalogue(), pickerQuery(search_))) {
+    const std::vector<CatalogueEntry> &list = catalogue();
+    m.rows.reserve(list.size());
+    for (const CatalogueEntry &entry : list) {
+        PickerRowModel row{entry.code, entry.name, entry.flag};
+        row.listed = isListed(entry.code);
+        row.disabled = row.listed && listed.size() <= 1;
+        m.rows.push_back(std::move(row));
+    }
+    for (PickerSection &section : pickerSections(list, pickerQuery(search_))) {
         PickerSectionModel out;
         out.title = std::move(section.title);
-        out.rows.reserve(section.entries.size());
-        for (const CatalogueEntry *entry : section.entries) {
-            PickerRowModel row{entry->code, entry->name, entry->flag};
-            row.listed = isListed(entry->code);
-            row.disabled = row.listed && listed.size() <= 1;
-            out.rows.push_back(std::move(row));
-        }
-        if (out.rows.empty())
+        out.codes.reserve(section.entries.size());
+        for (const CatalogueEntry *entry : section.entries)
+            out.codes.push_back(entry->code);
+        if (out.codes.empty())
             out.emptyText = "No currency found";
         m.sections.push_back(std::move(out));
     }

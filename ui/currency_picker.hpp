@@ -47,9 +47,12 @@ struct PickerRowModel {
     bool operator==(const PickerRowModel &) const = default;
 };
 
+// A section lists codes of the picker's rows in the order it shows them. The last section is
+// always the catalogue or a part of it in catalogue order, so that a view can keep every row and
+// hide the others.
 struct PickerSectionModel {
     std::string title;
-    std::vector<PickerRowModel> rows;
+    std::vector<std::string> codes;
     std::optional<std::string> emptyText; // shown when the section has no rows
     bool operator==(const PickerSectionModel &) const = default;
 };
@@ -58,6 +61,7 @@ struct CurrencyPickerModel {
     SheetFrameModel frame;
     std::string searchPlaceholder;
     std::string search;
+    std::vector<PickerRowModel> rows; // the whole catalogue list, with the marks of the moment
     std::vector<PickerSectionModel> sections;
     bool operator==(const CurrencyPickerModel &) const = default;
 };

@@ -27,6 +27,26 @@ std::string dump(const json &value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// A JSON string of a UTF-8 text: quotes, backslashes and control characters escaped.
+void appendQuoted(std::string &out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
 std::string_view licencesStateName(LicencesState state) {
     switch (state) {
     case LicencesState::loading:
@@ -42,24 +62,41 @@ std::string_view licencesStateName(LicencesState state) {
 } // namespace
 
 std::string pickerJson(const CurrencyPickerModel &model) {
-    json sections = json::array();
-    for (const PickerSectionModel &section : model.sections) {
-        json rows = json::array();
-        for (const PickerRowModel &row : section.rows)
-            rows.push_back({{"code", row.code},
-                            {"name", row.name},
-                            {"flag", optionalText(row.flag)},
-                            {"listed", row.listed},
-                            {"disabled", row.disabled}});
-        sections.push_back({{"title", section.title},
-                            {"rows", std::move(rows)},
-                            {"emptyText", optionalText(section.emptyText)}});
+    // The catalogue's rows go out on every key of the search: written straight into the text,
+    // as a tree of JSON values for 160 rows costs several times more.
+    std::string rows = "[";
+    rows.reserve(model.rows.size() * 80);
+    for (const PickerRowModel &row : model.rows) {
+        if (rows.size() > 1)
+            rows += ',';
+        rows += R"({"code":)";
+        appendQuoted(rows, row.code);
+        rows += R"(,"name":)";
+        appendQuoted(rows, row.name);
+        rows += R"(,"flag":)";
+        if (row.flag)
+            appendQuoted(rows, *row.flag);
+        else
+            rows += "null";
+        rows += row.listed ? R"(,"listed":true)" : R"(,"listed":false)";
+        rows += row.disabled ? R"(,"disabled":true})" : R"(,"disabled":false})";
     }
-    return dump({{"kind", "add"},
-                 {"frame", frameJson(model.frame)},
-                 {"searchPlaceholder", model.searchPlaceholder},
-                 {"search", model.search},
-                 {"sections", std::move(sections)}});
+    rows += ']';
+    json sections = json::array();
+    for (const PickerSectionModel &section : model.sections)
+        sections.push_back({{"title", section.title},
+                            {"codes", section.codes},
+                            {"emptyText", optionalText(section.emptyText)}});
+    std::string text = dump({{"kind", "add"},
+                             {"frame", frameJson(model.frame)},
+                             {"searchPlaceholder", model.searchPlaceholder},
+                             {"search", model.search},
+                             {"sections", std::move(sections)}});
+    text.pop_back();
+    text += R"(,"rows":)";
+    text += rows;
+    text += '}';
+    return text;
 }
 
 std::string rateSheetJson(const RateSheetModel &m) {

@@ -27,13 +27,13 @@ struct PickerFixture : testing::StoreFixture {
         return last.sections.at(i);
     }
     static std::vector<std::string> codes(const PickerSectionModel &section) {
-        std::vector<std::string> out;
-        for (const auto &row : section.rows)
-            out.push_back(row.code);
-        return out;
+        return section.codes;
     }
-    static const PickerRowModel *row(const PickerSectionModel &section, const std::string &code) {
-        for (const auto &r : section.rows)
+    // The row of a code, checked to be shown in the section.
+    const PickerRowModel *row(const PickerSectionModel &section, const std::string &code) const {
+        if (std::find(section.codes.begin(), section.codes.end(), code) == section.codes.end())
+            return nullptr;
+        for (const auto &r : last.rows)
             if (r.code == code)
                 return &r;
         return nullptr;
@@ -45,7 +45,8 @@ struct PickerFixture : testing::StoreFixture {
 
 TEST(CurrencyPicker, EmptySearchShowsPopularThenAllCurrencies) {
     PickerFixture f;
-    const CurrencyPickerModel m = f.picker.model();
+    f.last = f.picker.model();
+    const CurrencyPickerModel &m = f.last;
     EXPECT_EQ(m.frame.title, "Currencies");
     EXPECT_EQ(m.frame.label, "Choose currencies");
     EXPECT_FALSE(m.frame.hasBack);
@@ -56,13 +57,16 @@ TEST(CurrencyPicker, EmptySearchShowsPopularThenAllCurrencies) {
               (std::vector<std::string>{"USD", "EUR", "GBP", "JPY", "CNY", "INR", "AUD", "CAD",
                                         "CHF", "SGD", "MYR", "AED"}));
     EXPECT_EQ(m.sections[1].title, "All currencies");
-    ASSERT_EQ(m.sections[1].rows.size(), 162u);
-    EXPECT_EQ(m.sections[1].rows.front().code, "AED");
-    EXPECT_EQ(m.sections[1].rows.back().code, "ZWG");
+    ASSERT_EQ(m.sections[1].codes.size(), 162u);
+    EXPECT_EQ(m.sections[1].codes.front(), "AED");
+    EXPECT_EQ(m.sections[1].codes.back(), "ZWG");
     const auto all = PickerFixture::codes(m.sections[1]);
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
     EXPECT_FALSE(m.sections[1].emptyText.has_value());
-    const PickerRowModel *eur = PickerFixture::row(m.sections[1], "EUR");
+    ASSERT_EQ(m.rows.size(), 162u); // every row once, in catalogue order
+    for (std::size_t i = 0; i < m.rows.size(); ++i)
+        EXPECT_EQ(m.rows[i].code, all[i]);
+    const PickerRowModel *eur = f.row(m.sections[1], "EUR");
     ASSERT_NE(eur, nullptr);
     EXPECT_EQ(eur->name, "Euro");
     EXPECT_EQ(eur->flag, "eu");
@@ -70,15 +74,15 @@ TEST(CurrencyPicker, EmptySearchShowsPopularThenAllCurrencies) {
 
 TEST(CurrencyPicker, MarksFollowTheStoreInBothSections) {
     PickerFixture f;
-    EXPECT_FALSE(PickerFixture::row(f.section(0), "CHF")->listed);
+    EXPECT_FALSE(f.row(f.section(0), "CHF")->listed);
     f.picker.toggle("CHF");
     EXPECT_EQ(f.store.getState().currencies->back(), "CHF");
-    EXPECT_TRUE(PickerFixture::row(f.section(0), "CHF")->listed);
-    EXPECT_TRUE(PickerFixture::row(f.section(1), "CHF")->listed);
+    EXPECT_TRUE(f.row(f.section(0), "CHF")->listed);
+    EXPECT_TRUE(f.row(f.section(1), "CHF")->listed);
     f.picker.toggle("EUR"); // listed: removed
     EXPECT_EQ(*f.store.getState().currencies, (CodeList{"USD", "GBP", "JPY", "CHF"}));
-    EXPECT_FALSE(PickerFixture::row(f.section(0), "EUR")->listed);
-    EXPECT_FALSE(PickerFixture::row(f.section(1), "EUR")->listed);
+    EXPECT_FALSE(f.row(f.section(0), "EUR")->listed);
+    EXPECT_FALSE(f.row(f.section(1), "EUR")->listed);
     f.picker.toggle("NZD");
     f.picker.toggle("THB");
     EXPECT_EQ(*f.store.getState().currencies, (CodeList{"USD", "GBP", "JPY", "CHF", "NZD", "THB"}));
@@ -142,7 +146,7 @@ TEST(CurrencyPicker, SearchWithoutMatchShowsTheEmptyText) {
     f.picker.setSearch("qqqq");
     const auto &results = f.section(0);
     EXPECT_EQ(results.title, "Results");
-    EXPECT_TRUE(results.rows.empty());
+    EXPECT_TRUE(results.codes.empty());
     EXPECT_EQ(results.emptyText, "No currency found");
     f.picker.setSearch("   ");
     EXPECT_EQ(f.picker.model().sections.size(), 2u);
@@ -152,13 +156,13 @@ TEST(CurrencyPicker, LastListedCurrencyCannotBeRemoved) {
     PickerFixture f;
     f.list({"JPY"});
     const auto &all = f.section(1);
-    EXPECT_TRUE(PickerFixture::row(all, "JPY")->disabled);
-    EXPECT_FALSE(PickerFixture::row(all, "USD")->disabled);
+    EXPECT_TRUE(f.row(all, "JPY")->disabled);
+    EXPECT_FALSE(f.row(all, "USD")->disabled);
     f.picker.toggle("JPY");
     EXPECT_EQ(*f.store.getState().currencies, CodeList{"JPY"});
     f.picker.toggle("USD");
     EXPECT_EQ(*f.store.getState().currencies, (CodeList{"JPY", "USD"}));
-    EXPECT_FALSE(PickerFixture::row(f.section(1), "JPY")->disabled);
+    EXPECT_FALSE(f.row(f.section(1), "JPY")->disabled);
 }
 
 TEST(CurrencyPicker, OnlyOfferedCodesOfTheDocumentCanBeAdded) {

@@ -1,5 +1,7 @@
 #include "ui/sheet_controller.hpp"
 
+#include "ui/sheet_json.hpp"
+
 #include "tests/fakes/fake_host.hpp"
 #include "tests/fakes/scripted_http.hpp"
 #include "tests/state/store_fixture.hpp"
@@ -203,6 +205,31 @@ TEST(SheetJson, MissingRatesNeverShowNaN) {
         EXPECT_EQ(json.find("nan"), std::string::npos) << json;
         EXPECT_EQ(f.model()["marketRate"], "\u2014");
     }
+}
+
+} // namespace
+} // namespace zorpa::ui
+
+namespace zorpa::ui {
+namespace {
+
+TEST(SheetJson, PickerRowsAreValidJsonWhateverTheirTexts) {
+    CurrencyPickerModel m;
+    m.frame.title = "Currencies";
+    m.rows = {{"AAA", "Say \"hi\"\\ now\n", std::nullopt, true, false},
+              {"BBB", "Kr\u00f3na", "bb", false, true}};
+    m.sections = {{"All currencies", {"AAA", "BBB"}, std::nullopt}};
+    const auto json = nlohmann::json::parse(pickerJson(m), nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    EXPECT_EQ(json["kind"], "add");
+    ASSERT_EQ(json["rows"].size(), 2u);
+    EXPECT_EQ(json["rows"][0]["name"], "Say \"hi\"\\ now\n");
+    EXPECT_TRUE(json["rows"][0]["flag"].is_null());
+    EXPECT_EQ(json["rows"][0]["listed"], true);
+    EXPECT_EQ(json["rows"][1]["name"], "Kr\u00f3na");
+    EXPECT_EQ(json["rows"][1]["flag"], "bb");
+    EXPECT_EQ(json["rows"][1]["disabled"], true);
+    EXPECT_EQ(json["sections"][0]["codes"], (std::vector<std::string>{"AAA", "BBB"}));
 }
 
 } // namespace

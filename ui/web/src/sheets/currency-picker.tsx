@@ -4,39 +4,37 @@ import { useRef } from 'preact/hooks';
 import { FlagBadge } from '../components/flag-badge';
 import { act, type SheetEngine } from './sheet-engine';
 import { SectionTitle, SheetFrame } from './sheet-frame';
-import type { PickerModel, PickerRowModel } from './types';
+import type { PickerModel, PickerRowModel, PickerSectionModel } from './types';
 
 interface RowProps {
   engine: SheetEngine;
   row: PickerRowModel;
 }
 
-// Rows are redrawn only when their own mark or state changed.
-const PickerRow = memo(
+// A row's button is drawn again only when its own mark or state changed.
+const RowButton = memo(
   ({ engine, row }: RowProps) => (
-    <li class="[contain-intrinsic-size:auto_3rem] [content-visibility:auto]">
-      <button
-        type="button"
-        class="flex w-full items-center gap-3 rounded-xl p-2 text-left transition-colors hover:bg-zinc-200/50 dark:hover:bg-zinc-800"
-        aria-pressed={row.listed}
-        disabled={row.disabled}
-        onClick={() => act(engine, 'toggle', row.code)}
-        data-code={row.code}
-      >
-        <FlagBadge code={row.code} flag={row.flag} size="2rem" />
-        <span class="w-12 shrink-0 font-semibold">{row.code}</span>
-        <span class="min-w-0 flex-1 truncate text-sm text-zinc-600 dark:text-zinc-400">{row.name}</span>
-        {row.listed ? (
-          <span class="grid size-6 shrink-0 place-items-center rounded-full bg-emerald-500 text-white">
-            <Check size={14} strokeWidth={3} aria-hidden="true" />
-          </span>
-        ) : (
-          <span class="grid size-6 shrink-0 place-items-center rounded-full text-zinc-400 ring-1 ring-zinc-300 dark:ring-zinc-600">
-            <Plus size={14} aria-hidden="true" />
-          </span>
-        )}
-      </button>
-    </li>
+    <button
+      type="button"
+      class="flex w-full items-center gap-3 rounded-xl p-2 text-left transition-colors hover:bg-zinc-200/50 dark:hover:bg-zinc-800"
+      aria-pressed={row.listed}
+      disabled={row.disabled}
+      onClick={() => act(engine, 'toggle', row.code)}
+      data-code={row.code}
+    >
+      <FlagBadge code={row.code} flag={row.flag} size="2rem" />
+      <span class="w-12 shrink-0 font-semibold">{row.code}</span>
+      <span class="min-w-0 flex-1 truncate text-sm text-zinc-600 dark:text-zinc-400">{row.name}</span>
+      {row.listed ? (
+        <span class="grid size-6 shrink-0 place-items-center rounded-full bg-emerald-500 text-white">
+          <Check size={14} strokeWidth={3} aria-hidden="true" />
+        </span>
+      ) : (
+        <span class="grid size-6 shrink-0 place-items-center rounded-full text-zinc-400 ring-1 ring-zinc-300 dark:ring-zinc-600">
+          <Plus size={14} aria-hidden="true" />
+        </span>
+      )}
+    </button>
   ),
   (a, b) =>
     a.row.code === b.row.code &&
@@ -46,8 +44,49 @@ const PickerRow = memo(
     a.row.flag === b.row.flag,
 );
 
+// Rows out of view skip style and layout work until they scroll in; a search only hides rows.
+const PickerRow = ({ engine, row, hidden }: RowProps & { hidden: boolean }) => (
+  <li class="[contain-intrinsic-size:auto_3rem] [content-visibility:auto]" hidden={hidden}>
+    <RowButton engine={engine} row={row} />
+  </li>
+);
+
+interface SectionProps {
+  engine: SheetEngine;
+  rows: PickerRowModel[];
+  shown: PickerSectionModel | null;
+}
+
+// Every row stays drawn and the section hides those it does not list, so that a key of the
+// search changes attributes instead of building rows again.
+function PickerSection({ engine, rows, shown }: SectionProps) {
+  const codes = new Set(shown?.codes ?? []);
+  return (
+    <section aria-label={shown?.title} hidden={shown === null}>
+      {shown && <SectionTitle>{shown.title}</SectionTitle>}
+      {shown?.emptyText != null && (
+        <p class="px-2 py-6 text-center text-sm text-zinc-500 dark:text-zinc-400" role="status">
+          {shown.emptyText}
+        </p>
+      )}
+      <ul>
+        {rows.map((row) => (
+          <PickerRow key={row.code} engine={engine} row={row} hidden={!codes.has(row.code)} />
+        ))}
+      </ul>
+    </section>
+  );
+}
+
 export function CurrencyPicker({ engine, model }: { engine: SheetEngine; model: PickerModel }) {
   const search = useRef<HTMLInputElement>(null);
+  // With two sections the first is the popular one; its rows stay drawn while a search hides it.
+  const popularSection = model.sections.length > 1 ? (model.sections[0] ?? null) : null;
+  const listSection = model.sections[model.sections.length - 1] ?? null;
+  const byCode = new Map(model.rows.map((row) => [row.code, row]));
+  const popular = useRef<PickerRowModel[]>([]);
+  if (popularSection) popular.current = popularSection.codes.flatMap((code) => byCode.get(code) ?? []);
+  else popular.current = popular.current.map((row) => byCode.get(row.code) ?? row);
   const top = (
     <label class="mx-5 mb-2 flex items-center gap-2 rounded-xl bg-white px-3 py-2.5 ring-1 ring-zinc-200 focus-within:ring-2 focus-within:ring-emerald-500 dark:bg-zinc-800 dark:ring-zinc-700">
       <Search size={16} class="shrink-0 text-zinc-400" aria-hidden="true" />
@@ -74,21 +113,8 @@ export function CurrencyPicker({ engine, model }: { engine: SheetEngine; model: 
       top={top}
       initialFocus={search}
     >
-      {model.sections.map((section) => (
-        <section key={section.title} aria-label={section.title}>
-          <SectionTitle>{section.title}</SectionTitle>
-          {section.emptyText !== null && (
-            <p class="px-2 py-6 text-center text-sm text-zinc-500" role="status">
-              {section.emptyText}
-            </p>
-          )}
-          <ul>
-            {section.rows.map((row) => (
-              <PickerRow key={row.code} engine={engine} row={row} />
-            ))}
-          </ul>
-        </section>
-      ))}
+      <PickerSection engine={engine} rows={popular.current} shown={popularSection} />
+      <PickerSection engine={engine} rows={model.rows} shown={listSection} />
     </SheetFrame>
   );
 }

@@ -18,9 +18,11 @@ export interface PickerRowModel {
   disabled: boolean;
 }
 
+// A section lists codes of `rows` in the order it shows them; the last one is always the
+// catalogue or a part of it in catalogue order.
 export interface PickerSectionModel {
   title: string;
-  rows: PickerRowModel[];
+  codes: string[];
   emptyText: string | null;
 }
 
@@ -29,6 +31,7 @@ export interface PickerModel {
   frame: SheetFrameModel;
   searchPlaceholder: string;
   search: string;
+  rows: PickerRowModel[];
   sections: PickerSectionModel[];
 }
 
