@@ -37,7 +37,7 @@ export function HistorySheet({ engine, model }: { engine: SheetEngine; model: Hi
       type="button"
       class={`shrink-0 rounded-full px-3 py-1 text-sm font-medium transition-colors ${
         model.clearArmed
-          ? 'bg-rose-500 text-white'
+          ? 'bg-rose-600 text-white'
           : 'text-zinc-600 hover:bg-zinc-200/80 dark:text-zinc-300 dark:hover:bg-zinc-800'
       }`}
       onClick={() => act(engine, 'clear')}

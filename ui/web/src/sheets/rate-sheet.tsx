@@ -55,7 +55,7 @@ function FeeBody({ engine, model }: { engine: SheetEngine; model: RateSheetModel
   return (
     <div class="mt-4">
       <label class={fieldBox}>
-        <span class="text-sm text-zinc-500">{model.feeWord}</span>
+        <span class="text-sm text-zinc-500 dark:text-zinc-400">{model.feeWord}</span>
         <input
           class={fieldInput}
           type="text"
@@ -65,7 +65,7 @@ function FeeBody({ engine, model }: { engine: SheetEngine; model: RateSheetModel
           value={model.feeText}
           onInput={(event) => act(engine, 'fee', event.currentTarget.value)}
         />
-        <span class="text-zinc-500">%</span>
+        <span class="text-zinc-500 dark:text-zinc-400">%</span>
       </label>
       <div class="mt-2 grid grid-cols-4 gap-2">
         {model.presets.map((preset) => (
@@ -75,7 +75,7 @@ function FeeBody({ engine, model }: { engine: SheetEngine; model: RateSheetModel
             aria-pressed={preset.highlighted}
             class={`rounded-full py-1 text-sm transition-colors ${
               preset.highlighted
-                ? 'bg-emerald-500 text-white'
+                ? 'bg-emerald-700 text-white'
                 : 'bg-zinc-200/80 text-zinc-700 dark:bg-zinc-800 dark:text-zinc-300'
             }`}
             onClick={() => act(engine, 'preset', preset.text)}
@@ -108,7 +108,7 @@ function RateBody({ engine, model }: { engine: SheetEngine; model: RateSheetMode
             value={model.rateText}
             onInput={(event) => act(engine, 'rate', event.currentTarget.value)}
           />
-          <span class="text-zinc-500">{model.rateUnit}</span>
+          <span class="text-zinc-500 dark:text-zinc-400">{model.rateUnit}</span>
         </label>
         <button
           type="button"
@@ -150,7 +150,7 @@ export function RateSheet({ engine, model }: { engine: SheetEngine; model: RateS
         {model.mode === 'rate' && <RateBody engine={engine} model={model} />}
         <button
           type="button"
-          class="mt-5 w-full rounded-xl bg-emerald-500 py-3 font-medium text-white shadow-sm transition-colors enabled:hover:bg-emerald-600 disabled:opacity-40"
+          class="mt-5 w-full rounded-xl bg-emerald-700 py-3 font-medium text-white shadow-sm transition-colors enabled:hover:bg-emerald-800 disabled:opacity-40"
           disabled={!model.savable}
           onClick={() => act(engine, 'save')}
         >

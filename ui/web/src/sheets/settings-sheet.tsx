@@ -114,6 +114,7 @@ export function SettingsSheet({ engine, model }: { engine: SheetEngine; model: S
       onBack={() => act(engine, 'back')}
       onEscape={() => act(engine, 'escape')}
       page={model.page}
+      bodyFocusable={model.page === 'licenses'}
     >
       {model.page === 'main' ? (
         <MainPage engine={engine} model={model} licencesRow={licencesRow} />

@@ -16,6 +16,8 @@ interface SheetFrameProps {
   initialFocus?: RefObject<HTMLElement>;
   // A change moves the focus into the sheet again, as a new page of it does.
   page?: string;
+  // A body of plain text is reached by the keyboard itself, so that the keys can scroll it.
+  bodyFocusable?: boolean;
   children: ComponentChildren;
 }
 
@@ -23,7 +25,18 @@ const focusable =
   'a[href], button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
 
 // The modal panel every sheet is drawn in: backdrop, title row, fixed top and scrolling body.
-export function SheetFrame({ frame, onClose, onBack, onEscape, actions, top, initialFocus, page, children }: SheetFrameProps) {
+export function SheetFrame({
+  frame,
+  onClose,
+  onBack,
+  onEscape,
+  actions,
+  top,
+  initialFocus,
+  page,
+  bodyFocusable = false,
+  children,
+}: SheetFrameProps) {
   const panel = useRef<HTMLDivElement>(null);
 
   // The opener gets the focus back when the sheet goes.
@@ -105,7 +118,10 @@ export function SheetFrame({ frame, onClose, onBack, onEscape, actions, top, ini
           </button>
         </div>
         {top}
-        <div class="min-h-0 flex-1 overflow-y-auto overscroll-contain px-3 pb-[calc(env(safe-area-inset-bottom)+1rem)]">
+        <div
+          class="min-h-0 flex-1 overflow-y-auto overscroll-contain px-3 pb-[calc(env(safe-area-inset-bottom)+1rem)]"
+          {...(bodyFocusable ? { tabIndex: 0 } : {})}
+        >
           {children}
         </div>
       </div>
@@ -114,5 +130,5 @@ export function SheetFrame({ frame, onClose, onBack, onEscape, actions, top, ini
 }
 
 export function SectionTitle({ children }: { children: ComponentChildren }) {
-  return <h3 class="px-2 pt-3 pb-1 text-xs font-semibold tracking-wide text-zinc-500 uppercase">{children}</h3>;
+  return <h3 class="px-2 pt-3 pb-1 text-xs font-semibold tracking-wide text-zinc-500 uppercase dark:text-zinc-400">{children}</h3>;
 }
