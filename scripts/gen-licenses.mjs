@@ -92,7 +92,7 @@ export function packageLicence(root) {
 }
 
 export function licenceText(npmSections, native) {
-  const rule = '='.repeat(72);
+  const rule = '='.repeat(48);
   const block = ({ title, text }) => `${rule}\n${title}\n${rule}\n\n${text.trimEnd()}\n`;
   return [
     'Zorpa is built from the open-source components below, each with its licence.',

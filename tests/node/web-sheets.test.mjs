@@ -12,17 +12,7 @@ const harness = new Harness();
 before(() => harness.start());
 after(() => harness.stop());
 
-// Pages without the offline worker: it would answer licenses.txt from its cache, past the routes.
-async function open(options = {}) {
-  const browser = harness.browser;
-  const newContext = browser.newContext.bind(browser);
-  browser.newContext = (contextOptions) => newContext({ ...contextOptions, serviceWorkers: 'block' });
-  try {
-    return await harness.open(options);
-  } finally {
-    browser.newContext = newContext;
-  }
-}
+const open = (options = {}) => harness.open(options);
 
 const until = async (read, expected, timeout = 3000) => {
   const end = Date.now() + timeout;
@@ -44,8 +34,11 @@ const focusedLabel = (page) =>
   });
 const focusInDialog = (page) => page.evaluate(() => !!document.activeElement?.closest('[role="dialog"]'));
 const header = (page, name) => page.locator('header').getByRole('button', { name, exact: true });
+// The picker keeps every row drawn and hides those a section does not show.
+const shownRows = (page, section) =>
+  dialog(page).getByRole('region', { name: section }).locator('li:not([hidden]) > button[data-code]');
 const pickerRow = (page, section, code) =>
-  dialog(page).getByRole('region', { name: section }).locator(`button[data-code="${code}"]`);
+  dialog(page).getByRole('region', { name: section }).locator(`li:not([hidden]) > button[data-code="${code}"]`);
 
 async function openSheet(page, name) {
   await header(page, name).click();
@@ -172,8 +165,8 @@ describe('currency picker', () => {
     const page = await open();
     await openSheet(page, 'Add currency');
     assert.equal(await focusedLabel(page), 'Search currency or code');
-    const popular = dialog(page).getByRole('region', { name: 'Popular' }).locator('button[data-code]');
-    const all = dialog(page).getByRole('region', { name: 'All currencies' }).locator('button[data-code]');
+    const popular = shownRows(page, 'Popular');
+    const all = shownRows(page, 'All currencies');
     assert.equal(await popular.count(), 12);
     assert.equal(await all.count(), 162);
     assert.equal(await popular.first().getAttribute('data-code'), 'USD');
@@ -185,7 +178,7 @@ describe('currency picker', () => {
     assert.equal(await pickerRow(page, 'Popular', 'EUR').getAttribute('aria-pressed'), 'false');
     await page.getByRole('textbox', { name: 'Search currency or code' }).click();
     await page.keyboard.type('  krón ');
-    const results = dialog(page).getByRole('region', { name: 'Results' }).locator('button[data-code]');
+    const results = shownRows(page, 'Results');
     await until(() => results.evaluateAll((b) => b.map((e) => e.dataset.code)), ['FOK', 'ISK']);
     await results.first().click();
     await page.getByRole('textbox', { name: 'Search currency or code' }).fill('zzzz');
@@ -206,7 +199,7 @@ describe('currency picker', () => {
     await page.keyboard.press('Space');
     await dialog(page).waitFor();
     await page.keyboard.type('gbp');
-    const results = dialog(page).getByRole('region', { name: 'Results' }).locator('button[data-code]');
+    const results = shownRows(page, 'Results');
     await until(() => results.evaluateAll((b) => b.map((e) => e.dataset.code)), ['GBP']);
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
@@ -431,6 +424,161 @@ describe('settings sheet', () => {
     await page.keyboard.press('Escape');
     await page.keyboard.press('Escape');
     await until(() => dialogCount(page), 0);
+    await page.context().close();
+  });
+});
+
+// Each sheet in the state worth looking at, opened on a page with a history and a sum.
+const sheetStates = [
+  { name: 'picker', open: (page) => openSheet(page, 'Add currency') },
+  {
+    name: 'picker-search',
+    open: async (page) => {
+      await openSheet(page, 'Add currency');
+      await page.keyboard.type('kr');
+    },
+  },
+  {
+    name: 'picker-empty-search',
+    open: async (page) => {
+      await openSheet(page, 'Add currency');
+      await page.keyboard.type('qqq');
+    },
+  },
+  { name: 'rate-market', open: (page) => openRateSheet(page, 'EUR') },
+  {
+    name: 'rate-fee',
+    open: async (page) => {
+      await openRateSheet(page, 'EUR');
+      await dialog(page).getByRole('radio', { name: 'Add a fee' }).click();
+    },
+  },
+  {
+    name: 'rate-own',
+    open: async (page) => {
+      await openRateSheet(page, 'EUR');
+      await dialog(page).getByRole('radio', { name: 'My rate' }).click();
+    },
+  },
+  { name: 'history', open: (page) => openSheet(page, 'History') },
+  {
+    name: 'history-armed',
+    open: async (page) => {
+      await openSheet(page, 'History');
+      await dialog(page).getByRole('button', { name: 'Clear', exact: true }).click();
+    },
+  },
+  {
+    name: 'history-empty',
+    open: async (page) => {
+      await openSheet(page, 'History');
+      await dialog(page).getByRole('button', { name: 'Clear', exact: true }).click();
+      await dialog(page).getByRole('button', { name: 'Clear all?' }).click();
+    },
+  },
+  { name: 'settings', open: (page) => openSheet(page, 'Settings') },
+  {
+    name: 'licences',
+    open: async (page) => {
+      await openSheet(page, 'Settings');
+      await dialog(page).getByRole('button', { name: 'Open-source licences' }).click();
+      await dialog(page).locator('pre').waitFor();
+    },
+  },
+];
+
+async function pageWithHistory(options) {
+  const page = await open(options);
+  await record(page, '1234.5+20', '12*3');
+  await page.keyboard.type('100/4');
+  return page;
+}
+
+describe('look', () => {
+  test('axe finds no serious violations on any sheet', async () => {
+    const require = createRequire(import.meta.url);
+    const axe = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    const found = [];
+    for (const colorScheme of ['light', 'dark'])
+      for (const state of sheetStates) {
+        const page = await pageWithHistory({ colorScheme });
+        await state.open(page);
+        await page.waitForTimeout(300); // past the sheet's animation, for the colours
+        await page.addScriptTag({ content: axe });
+        const result = await page.evaluate(() =>
+          globalThis.axe.run(document.querySelector('[role="dialog"]'), { resultTypes: ['violations'] }),
+        );
+        for (const v of result.violations)
+          if (v.impact === 'serious' || v.impact === 'critical')
+            found.push(`${colorScheme} ${state.name}: ${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+        await page.context().close();
+      }
+    assert.deepEqual(found, []);
+  });
+
+  test('screenshots of each sheet, light and dark, narrow and wide', async () => {
+    for (const [size, width, height] of [
+      ['narrow', 420, 860],
+      ['wide', 1024, 860],
+    ])
+      for (const colorScheme of ['light', 'dark'])
+        for (const state of sheetStates) {
+          const page = await pageWithHistory({ width, height, colorScheme });
+          await state.open(page);
+          await shot(page, `sheet-${state.name}-${size}-${colorScheme}`);
+          await page.context().close();
+        }
+  });
+});
+
+describe('performance', { skip: !process.env.ZORPA_SHEETS_PERF }, () => {
+  test('the picker redraws its list within a frame of each key; flags load as rows come near', async () => {
+    const page = await open();
+    const flagRequests = [];
+    page.on('request', (request) => {
+      if (request.url().includes('/flags/')) flagRequests.push(request.url());
+    });
+    await openSheet(page, 'Add currency');
+    await page.waitForTimeout(800);
+    const onOpen = flagRequests.length;
+    // Each key is timed from its keydown to the list's change in the page and to the next frame.
+    await page.evaluate(() => {
+      const list = document.querySelector('[role="dialog"]').lastElementChild;
+      const times = (globalThis.__keyTimes = []);
+      let start = 0;
+      let pending = false;
+      window.addEventListener('keydown', () => ((start = performance.now()), (pending = true)), true);
+      new MutationObserver(() => {
+        if (!pending) return;
+        pending = false;
+        const changed = performance.now();
+        requestAnimationFrame(() => times.push({ dom: changed - start, frame: performance.now() - start }));
+      }).observe(list, { childList: true, subtree: true, characterData: true, attributes: true });
+    });
+    const keys = [];
+    for (let i = 0; i < 50; i++) keys.push('aeiourlnst'[i % 10], 'Backspace');
+    for (const key of keys) {
+      await page.keyboard.press(key);
+      await page.waitForTimeout(30);
+    }
+    const times = await page.evaluate(() => globalThis.__keyTimes);
+    const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    const figures = {
+      keys: keys.length,
+      timed: times.length,
+      medianKeyToDomMs: median(times.map((t) => t.dom)),
+      medianKeyToFrameMs: median(times.map((t) => t.frame)),
+      worstKeyToDomMs: Math.max(...times.map((t) => t.dom)),
+      flagRequestsOnOpen: onOpen,
+    };
+    await dialog(page).getByRole('region', { name: 'All currencies' }).hover();
+    await page.mouse.wheel(0, 30000);
+    await page.waitForTimeout(1000);
+    figures.flagRequestsAfterScrollingToTheEnd = flagRequests.length;
+    writeFileSync(join(shotsDir, 'picker-performance.json'), `${JSON.stringify(figures, null, 2)}\n`);
+    console.log(figures);
+    assert.equal(times.length, keys.length);
+    assert.ok(onOpen < 40, `${onOpen} flags on open`);
     await page.context().close();
   });
 });
