@@ -1,12 +1,11 @@
 // The sheets in a real browser: Debian's chromium driven by playwright-core against dist/, with the
 // rates feed answered by route interception. Builds nothing: run after `make web`.
-// ZORPA_SHEETS_PERF=1 also times the picker's search and writes the figures to the reports folder.
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { amounts, codes, distDir, expression, Harness, row, rowButton, shot, shotsDir } from '../web/harness.mjs';
+import { amounts, codes, distDir, expression, Harness, row, rowButton, shot } from '../web/harness.mjs';
 
 const harness = new Harness();
 before(() => harness.start());
@@ -531,54 +530,21 @@ describe('look', () => {
   });
 });
 
-describe('performance', { skip: !process.env.ZORPA_SHEETS_PERF }, () => {
-  test('the picker redraws its list within a frame of each key; flags load as rows come near', async () => {
+describe('picker flags', () => {
+  test('flags load as rows come near the visible area, not all at once', async () => {
     const page = await open();
-    const flagRequests = [];
+    const flags = new Set();
     page.on('request', (request) => {
-      if (request.url().includes('/flags/')) flagRequests.push(request.url());
+      if (request.url().includes('/flags/')) flags.add(request.url());
     });
     await openSheet(page, 'Add currency');
     await page.waitForTimeout(800);
-    const onOpen = flagRequests.length;
-    // Each key is timed from its keydown to the list's change in the page and to the next frame.
-    await page.evaluate(() => {
-      const list = document.querySelector('[role="dialog"]').lastElementChild;
-      const times = (globalThis.__keyTimes = []);
-      let start = 0;
-      let pending = false;
-      window.addEventListener('keydown', () => ((start = performance.now()), (pending = true)), true);
-      new MutationObserver(() => {
-        if (!pending) return;
-        pending = false;
-        const changed = performance.now();
-        requestAnimationFrame(() => times.push({ dom: changed - start, frame: performance.now() - start }));
-      }).observe(list, { childList: true, subtree: true, characterData: true, attributes: true });
-    });
-    const keys = [];
-    for (let i = 0; i < 50; i++) keys.push('aeiourlnst'[i % 10], 'Backspace');
-    for (const key of keys) {
-      await page.keyboard.press(key);
-      await page.waitForTimeout(30);
-    }
-    const times = await page.evaluate(() => globalThis.__keyTimes);
-    const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-    const figures = {
-      keys: keys.length,
-      timed: times.length,
-      medianKeyToDomMs: median(times.map((t) => t.dom)),
-      medianKeyToFrameMs: median(times.map((t) => t.frame)),
-      worstKeyToDomMs: Math.max(...times.map((t) => t.dom)),
-      flagRequestsOnOpen: onOpen,
-    };
-    await dialog(page).getByRole('region', { name: 'All currencies' }).hover();
-    await page.mouse.wheel(0, 30000);
-    await page.waitForTimeout(1000);
-    figures.flagRequestsAfterScrollingToTheEnd = flagRequests.length;
-    writeFileSync(join(shotsDir, 'picker-performance.json'), `${JSON.stringify(figures, null, 2)}\n`);
-    console.log(figures);
-    assert.equal(times.length, keys.length);
-    assert.ok(onOpen < 40, `${onOpen} flags on open`);
+    const onOpen = flags.size;
+    assert.ok(onOpen > 0 && onOpen < 40, `${onOpen} flags on open`);
+    await shownRows(page, 'All currencies').last().scrollIntoViewIfNeeded();
+    await page.waitForTimeout(800);
+    assert.ok(flags.size > onOpen, 'more flags as the list scrolls');
+    assert.ok([...flags].some((url) => url.endsWith('/flags/zw.svg')), 'the last rows got theirs');
     await page.context().close();
   });
 });
