@@ -73,7 +73,13 @@ async function once(program, home) {
     });
   });
   const exited = new Promise((done) => child.once('exit', done));
+  // A page that never draws (a script refused by the content policy, say) ends the run.
+  const timer = setTimeout(() => {
+    const [direct] = descendants(child.pid);
+    if (paint === null && child.exitCode === null && direct) process.kill(direct, 'SIGTERM');
+  }, 30000);
   await Promise.race([painted, exited]);
+  clearTimeout(timer);
   // The largest of a few samples over the half second after the first frame.
   for (let i = 0; i < 5 && child.exitCode === null; i++) {
     const now = memory(descendants(child.pid));

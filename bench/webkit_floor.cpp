@@ -13,7 +13,7 @@ constexpr const char *kPage = R"html(<!doctype html>
 <html><head><meta charset="utf-8"><title>Floor</title></head>
 <body style="font-family: sans-serif"><h1>One static page</h1>
 <script>
-addEventListener('load', () => requestAnimationFrame(() => requestAnimationFrame(
+document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => requestAnimationFrame(
   () => webkit.messageHandlers.painted.postMessage('paint'))));
 </script></body></html>)html";
 

@@ -44,10 +44,16 @@
     true,
   );
 
+  // The first frame after the page shows any text, which for the interface is the main screen.
   if (__ZORPA_TRACE__ && handlers.zorpaTrace) {
-    window.addEventListener('load', () =>
-      requestAnimationFrame(() => requestAnimationFrame(() => handlers.zorpaTrace.postMessage('paint'))),
-    );
+    const frame = () => {
+      if (document.body && document.body.innerText.trim()) {
+        requestAnimationFrame(() => handlers.zorpaTrace.postMessage('paint'));
+      } else {
+        requestAnimationFrame(frame);
+      }
+    };
+    document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(frame));
   }
 
   Object.defineProperty(window, 'zorpaHost', {
