@@ -309,6 +309,7 @@ RateSheetModel RateSheet::model() const {
     out.feeWord = "Fee";
     out.feeLabel = "Fee in percent";
     out.feeText = feeText_;
+    out.feeUnit = "%";
     for (int preset : feePresets)
         out.presets.push_back(
             {std::to_string(preset) + "%", std::to_string(preset), feeValid && fee == preset});

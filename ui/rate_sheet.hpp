@@ -73,6 +73,7 @@ struct RateSheetModel {
     std::string feeWord;
     std::string feeLabel;
     std::string feeText;
+    std::string feeUnit; // after the field: "%"
     std::vector<FeePresetModel> presets;
     // The explanation: `feeLead`, then `feeExample` in emphasis when the fee is valid, then
     // `feeEnd`.

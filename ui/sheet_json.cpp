@@ -122,6 +122,7 @@ std::string rateSheetJson(const RateSheetModel &m) {
                  {"feeWord", m.feeWord},
                  {"feeLabel", m.feeLabel},
                  {"feeText", m.feeText},
+                 {"feeUnit", m.feeUnit},
                  {"presets", std::move(presets)},
                  {"feeLead", m.feeLead},
                  {"feeExample", optionalText(m.feeExample)},

@@ -309,6 +309,7 @@ TEST(RateSheet, FeeExplanationShowsTheFeeAndTheAdjustedRate) {
     ASSERT_TRUE(m.feeExample);
     EXPECT_EQ(m.feeWord, "Fee");
     EXPECT_EQ(m.feeLabel, "Fee in percent");
+    EXPECT_EQ(m.feeUnit, "%");
     EXPECT_EQ(m.feeLead + *m.feeExample + m.feeEnd,
               "Like a card's foreign transaction fee: EUR costs 3% more than the market rate. "
               "1 EUR = 1.15008 USD.");

@@ -65,7 +65,7 @@ function FeeBody({ engine, model }: { engine: SheetEngine; model: RateSheetModel
           value={model.feeText}
           onInput={(event) => act(engine, 'fee', event.currentTarget.value)}
         />
-        <span class="text-zinc-500 dark:text-zinc-400">%</span>
+        <span class="text-zinc-500 dark:text-zinc-400">{model.feeUnit}</span>
       </label>
       <div class="mt-2 grid grid-cols-4 gap-2">
         {model.presets.map((preset) => (

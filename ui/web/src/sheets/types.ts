@@ -53,6 +53,7 @@ export interface RateSheetModel {
   feeWord: string;
   feeLabel: string;
   feeText: string;
+  feeUnit: string;
   presets: { label: string; text: string; highlighted: boolean }[];
   feeLead: string;
   feeExample: string | null;
