@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
@@ -216,6 +219,16 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     // A plain main loop rather than a GtkApplication: the program has one window, no actions
     // and no single-instance rule, and registering on the session bus only delays the start.
     loop_ = g_main_loop_new(nullptr, FALSE);
+    // A session's end or Ctrl+C closes the program in order, so that pending writes finish.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        g_unix_signal_add(
+            signal,
+            +[](gpointer loop) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop *>(loop));
+                return G_SOURCE_CONTINUE;
+            },
+            loop_);
+    }
     if (startupHook_) {
         startupHook_();
     }
@@ -334,6 +347,8 @@ void GtkWindowShell::createWindow(WebKitWebView *view) {
         (side == GTK_PACK_START ? controlsStart_ : controlsEnd_) = controls;
     }
     gtk_window_set_child(window_, overlay);
+    // Before the page's first layout, so that its header starts clear of the controls.
+    measureInsets();
 
     GtkEventController *pointer = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(pointer, GTK_PHASE_CAPTURE);
@@ -365,6 +380,7 @@ bool GtkWindowShell::measureInsets() {
         return false;
     }
     int extent[2] = {0, 0};
+    bool allocated = true;
     GtkWidget *sides[2] = {controlsStart_, controlsEnd_};
     for (int i = 0; i < 2; ++i) {
         if (gtk_window_controls_get_empty(GTK_WINDOW_CONTROLS(sides[i]))) {
@@ -372,7 +388,11 @@ bool GtkWindowShell::measureInsets() {
         }
         int width = gtk_widget_get_width(sides[i]);
         if (width <= 0) {
-            return false;
+            // Not laid out yet: its natural width is what it will get.
+            gtk_widget_measure(sides[i], GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &width, nullptr,
+                               nullptr);
+            width -= gtk_widget_get_margin_start(sides[i]) + gtk_widget_get_margin_end(sides[i]);
+            allocated = false;
         }
         extent[i] = kControlsMargin + width;
     }
@@ -381,7 +401,7 @@ bool GtkWindowShell::measureInsets() {
         insetEnd_ = extent[1];
         installInsetSheet();
     }
-    return true;
+    return allocated;
 }
 
 void GtkWindowShell::installInsetSheet() {
