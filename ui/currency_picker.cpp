@@ -1,9 +1,11 @@
 #include "ui/currency_picker.hpp"
 
 #include "core/currency_catalogue.hpp"
+#include "core/locale_services.hpp"
 #include "ui/lower_case.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zorpa::ui {
 
@@ -97,16 +99,44 @@ std::vector<PickerSection> pickerSections(const std::vector<CatalogueEntry> &lis
     return sections;
 }
 
+namespace {
+
+struct CatalogueCache {
+    // Held, not just compared, so that a freed table's address cannot pass for it.
+    std::shared_ptr<const core::RateTable> table;
+    std::uint64_t localeGeneration = 0;
+    std::vector<CatalogueEntry> list;
+    std::size_t builds = 0;
+};
+
+CatalogueCache &catalogueCache() {
+    static CatalogueCache cache;
+    return cache;
+}
+
+} // namespace
+
+const std::vector<CatalogueEntry> &
+cachedCatalogueList(const std::shared_ptr<const core::RateTable> &table) {
+    CatalogueCache &cache = catalogueCache();
+    if (cache.builds == 0 || table != cache.table ||
+        cache.localeGeneration != core::localeGeneration()) {
+        cache.table = table;
+        cache.localeGeneration = core::localeGeneration();
+        cache.list = table ? catalogueList(*table) : std::vector<CatalogueEntry>{};
+        ++cache.builds;
+    }
+    return cache.list;
+}
+
+std::size_t catalogueListBuilds() {
+    return catalogueCache().builds;
+}
+
 const std::vector<CatalogueEntry> &CurrencyPicker::catalogue() const {
     const state::AppState &s = store_.getState();
-    const std::shared_ptr<const core::RateTable> table =
-        s.rates ? s.rates->ratesTable() : std::shared_ptr<const core::RateTable>();
-    if (table != table_ || builds_ == 0) {
-        table_ = table;
-        list_ = table ? catalogueList(*table) : std::vector<CatalogueEntry>{};
-        ++builds_;
-    }
-    return list_;
+    return cachedCatalogueList(s.rates ? s.rates->ratesTable()
+                                       : std::shared_ptr<const core::RateTable>());
 }
 
 CurrencyPickerModel CurrencyPicker::model() const {

@@ -25,6 +25,13 @@ struct CatalogueEntry {
 // The offered codes of a table with their names, sorted by code.
 std::vector<CatalogueEntry> catalogueList(const core::RateTable &table);
 
+// The catalogue list of a rate table from the program's one cache: built again only for another
+// table object (or other locale services), however often the picker opens or a key is typed.
+const std::vector<CatalogueEntry> &
+cachedCatalogueList(const std::shared_ptr<const core::RateTable> &table);
+// How many lists the cache has built, for tests of the reuse.
+std::size_t catalogueListBuilds();
+
 // The search text as it is matched: trimmed of white space and in lower case.
 std::string pickerQuery(std::string_view search);
 
@@ -80,19 +87,11 @@ class CurrencyPicker {
     // picker offers.
     void toggle(const std::string &code);
 
-    // How many times the catalogue list was built, for tests of its reuse.
-    std::size_t catalogueBuilds() const { return builds_; }
-
   private:
     const std::vector<CatalogueEntry> &catalogue() const;
 
     state::AppStore &store_;
     std::string search_;
-    // The list belongs to one rate table, recognised by identity and held so its address stays
-    // its own.
-    mutable std::shared_ptr<const core::RateTable> table_;
-    mutable std::vector<CatalogueEntry> list_;
-    mutable std::size_t builds_ = 0;
 };
 
 } // namespace zorpa::ui

@@ -175,13 +175,18 @@ TEST(CurrencyPicker, OnlyOfferedCodesOfTheDocumentCanBeAdded) {
 TEST(CurrencyPicker, CatalogueIsBuiltOncePerRateTable) {
     PickerFixture f;
     f.list({"USD", "EUR", "THB"});
+    (void)f.picker.model();
+    const std::size_t first = catalogueListBuilds();
     for (std::string search : {"", "e", "eu", "eur", "euro"}) {
         f.picker.setSearch(search);
         (void)f.picker.model();
     }
     f.picker.toggle("CHF");
     (void)f.picker.model();
-    EXPECT_EQ(f.picker.catalogueBuilds(), 1u);
+    // Another visit of the picker on the same table reuses the list too.
+    CurrencyPicker again(f.store);
+    (void)again.model();
+    EXPECT_EQ(catalogueListBuilds(), first);
 
     // A newer document without THB: the picker no longer offers it, although it stays listed.
     auto next = core::RatesSnapshot::parse(
@@ -191,7 +196,7 @@ TEST(CurrencyPicker, CatalogueIsBuiltOncePerRateTable) {
         [&](state::AppState &s) { s.rates = std::make_shared<const core::RatesSnapshot>(*next); });
     f.picker.setSearch("");
     const auto m = f.picker.model();
-    EXPECT_EQ(f.picker.catalogueBuilds(), 2u);
+    EXPECT_EQ(catalogueListBuilds(), first + 1);
     EXPECT_EQ(PickerFixture::codes(m.sections[1]), (std::vector<std::string>{"CHF", "EUR", "USD"}));
     EXPECT_EQ(PickerFixture::codes(m.sections[0]), (std::vector<std::string>{"USD", "EUR", "CHF"}));
 }
