@@ -62,6 +62,7 @@ MainScreen::~MainScreen() {
     cancel(idleTimer_);
     cancel(clockTimer_);
     cancel(refreshTimer_);
+    cancel(updateTimer_);
 }
 
 void MainScreen::firstDraw() {
@@ -76,6 +77,26 @@ void MainScreen::firstDraw() {
         scheduler_.setInterval(core::refreshInterval, [this] { store_.refreshRates(); });
     restartIdleWait();
     store_.refreshRates();
+    if (host_.flags().inDesktopShell) {
+        updateTimer_ = scheduler_.setInterval(updateCheckInterval, [this] { checkForUpdate(); });
+        checkForUpdate();
+    }
+}
+
+void MainScreen::checkForUpdate() {
+    if (!updateFlow_)
+        updateFlow_ = UpdateFlow::create(host_);
+    updateFlow_->downloadUpdate(
+        [this, alive = alive_, flow = updateFlow_](UpdateFlow::Downloaded downloaded) {
+            // A failed check says nothing; the next round tries again.
+            if (!*alive || !downloaded || !downloaded.value())
+                return;
+            cancel(updateTimer_);
+            setPendingUpdate(
+                PendingUpdate{*downloaded.value(), [flow](std::function<void(bool)> done) {
+                                  flow->install([done](const std::string &) { done(false); });
+                              }});
+        });
 }
 
 void MainScreen::visibilityChanged(bool visible) {

@@ -8,6 +8,7 @@
 #include "ui/main_screen_model.hpp"
 #include "ui/swipe_toggle.hpp"
 #include "ui/toast.hpp"
+#include "ui/update_flow.hpp"
 
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@ namespace zorpa::ui {
 // Timings of the main screen, in milliseconds.
 inline constexpr platform::Millis idleRecordDelay = 3000;
 inline constexpr platform::Millis clockPeriod = 60'000;
+inline constexpr platform::Millis updateCheckInterval = 21'600'000;
 
 // A downloaded update waiting to be installed; `install` reports false when it failed.
 struct PendingUpdate {
@@ -90,6 +92,8 @@ class MainScreen {
   private:
     void storeChanged(const state::AppState &next, const state::AppState &previous);
     void restartIdleWait();
+    // Desktop shell only: check and download through the update flow, made at the first check.
+    void checkForUpdate();
     void cancel(std::optional<platform::Scheduler::TimerId> &timer);
     void changed() { onChange_(); }
     // The amount of the current value in `code`, as the rows show it.
@@ -118,7 +122,9 @@ class MainScreen {
     platform::Millis clock_;
     bool drawn_ = false;
 
-    std::optional<platform::Scheduler::TimerId> idleTimer_, clockTimer_, refreshTimer_;
+    std::optional<platform::Scheduler::TimerId> idleTimer_, clockTimer_, refreshTimer_,
+        updateTimer_;
+    std::shared_ptr<UpdateFlow> updateFlow_;
     LongPress backPress_;
     SwipeToggle hideHandle_;
     SwipeToggle showBar_;

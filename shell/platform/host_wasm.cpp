@@ -74,7 +74,49 @@ EM_JS(void, zorpa_host_vibrate, (int success), {
     } catch (e) {
     }
 });
+// The updater belongs to the desktop shell; the page's end of it is a script of its own that the
+// view offers as Module.loadUpdateFlow and that is loaded at the first update call. Answers come
+// back through zorpa_host_update_done with up to two texts.
+EM_JS(void, zorpa_host_update, (int request, const char *command, const char *first,
+                                const char *second), {
+    const name = UTF8ToString(command);
+    const args = [UTF8ToString(first), UTF8ToString(second)];
+    const answer = (ok, a, b) => {
+        const texts = [String(a), String(b)].map((text) => {
+            const size = lengthBytesUTF8(text) + 1;
+            const at = _malloc(size);
+            stringToUTF8(text, at, size);
+            return at;
+        });
+        _zorpa_host_update_done(request, ok ? 1 : 0, texts[0], texts[1]);
+        texts.forEach((at) => _free(at));
+    };
+    Promise.resolve()
+        .then(() => {
+            const load = Module['loadUpdateFlow'];
+            if (!globalThis.zorpaHost || typeof load !== 'function')
+                throw new Error('updates are installed by the desktop shell only');
+            return load();
+        })
+        .then((flow) => flow[name](...args))
+        .then((result) => answer(true, result[0], result[1]),
+              (error) => answer(false, (error && error.message) || error, ""));
+});
 // clang-format on
+
+using UpdateAnswer = std::function<void(bool ok, std::string first, std::string second)>;
+
+std::map<int, UpdateAnswer> &pendingUpdateCalls() {
+    static std::map<int, UpdateAnswer> calls;
+    return calls;
+}
+
+void callUpdateFlow(const char *command, const std::string &first, const std::string &second,
+                    UpdateAnswer answer) {
+    static int lastCall = 0;
+    pendingUpdateCalls().emplace(++lastCall, std::move(answer));
+    zorpa_host_update(lastCall, command, first.c_str(), second.c_str());
+}
 
 std::map<int, std::function<void(bool)>> &pending() {
     static std::map<int, std::function<void(bool)>> requests;
@@ -113,6 +155,39 @@ class BrowserHost : public Host {
     void maybeAskForReview() override {}
     void pushWidgetFeed(std::string_view) override {}
 
+    void checkForUpdate(
+        std::function<void(Result<std::optional<UpdateOffer>, std::string>)> done) override {
+        callUpdateFlow("check", "", "",
+                       [done = std::move(done)](bool ok, std::string version, std::string handle) {
+                           if (!ok)
+                               done(std::move(version));
+                           else if (version.empty())
+                               done(std::optional<UpdateOffer>());
+                           else
+                               done(std::optional<UpdateOffer>(
+                                   UpdateOffer{std::move(version), std::move(handle)}));
+                       });
+    }
+    void downloadUpdate(std::string_view update,
+                        std::function<void(Result<UpdatePackage, std::string>)> done) override {
+        callUpdateFlow("download", std::string(update), "",
+                       [done = std::move(done)](bool ok, std::string handle, std::string) {
+                           if (ok)
+                               done(UpdatePackage{std::move(handle)});
+                           else
+                               done(std::move(handle));
+                       });
+    }
+    void installUpdate(std::string_view update, std::string_view package,
+                       std::function<void(InstallFailure)> done) override {
+        // Answered only when the program did not restart: with its reason, and whether the new
+        // version had been installed before that.
+        callUpdateFlow("install", std::string(update), std::string(package),
+                       [done = std::move(done)](bool installed, std::string message, std::string) {
+                           done(InstallFailure{std::move(message), installed});
+                       });
+    }
+
   private:
     HostFlags flags_;
 };
@@ -133,4 +208,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zorpa_host_done(int request, int ok) {
     auto done = std::move(it->second);
     requests.erase(it);
     done(ok != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zorpa_host_update_done(int request, int ok, const char *first,
+                                                            const char *second) {
+    auto &calls = zorpa::platform::pendingUpdateCalls();
+    auto it = calls.find(request);
+    if (it == calls.end())
+        return;
+    auto answer = std::move(it->second);
+    calls.erase(it);
+    answer(ok != 0, first, second);
 }

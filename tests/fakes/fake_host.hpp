@@ -9,9 +9,13 @@
 
 namespace zorpa::fakes {
 
-// A host that records every call; clipboard and share completions wait until a test finishes them.
+// A host that records every call; clipboard, share and update completions wait until a test
+// finishes them.
 class FakeHost : public platform::Host {
   public:
+    using CheckDone =
+        std::function<void(Result<std::optional<platform::UpdateOffer>, std::string>)>;
+    using DownloadDone = std::function<void(Result<platform::UpdatePackage, std::string>)>;
     const platform::HostFlags &flags() const override { return hostFlags; }
     void copyText(std::string_view text, std::function<void(bool)> done) override {
         copied.emplace_back(text);
@@ -26,10 +30,30 @@ class FakeHost : public platform::Host {
     void countUseDay() override { ++useDays; }
     void maybeAskForReview() override { ++reviewAsks; }
     void pushWidgetFeed(std::string_view feed) override { feeds.emplace_back(feed); }
+    void checkForUpdate(CheckDone done) override { pendingChecks.push_back(std::move(done)); }
+    void downloadUpdate(std::string_view update, DownloadDone done) override {
+        downloads.emplace_back(update);
+        pendingDownloads.push_back(std::move(done));
+    }
+    void installUpdate(std::string_view update, std::string_view package,
+                       std::function<void(platform::InstallFailure)> done) override {
+        installs.emplace_back(std::string(update), std::string(package));
+        pendingInstalls.push_back(std::move(done));
+    }
 
     // Completes the oldest clipboard write or share with `ok`.
     void finishCopy(bool ok) { finish(pendingCopies, ok); }
     void finishShare(bool ok) { finish(pendingShares, ok); }
+    // Completes the oldest update check, download or install with `result`.
+    void finishCheck(Result<std::optional<platform::UpdateOffer>, std::string> result) {
+        finish(pendingChecks, std::move(result));
+    }
+    void finishDownload(Result<platform::UpdatePackage, std::string> result) {
+        finish(pendingDownloads, std::move(result));
+    }
+    void failInstall(platform::InstallFailure failure) {
+        finish(pendingInstalls, std::move(failure));
+    }
 
     platform::HostFlags hostFlags;
     std::vector<std::string> copied, shared, opened, feeds;
@@ -37,14 +61,19 @@ class FakeHost : public platform::Host {
     int useDays = 0;
     int reviewAsks = 0;
     std::vector<std::function<void(bool)>> pendingCopies, pendingShares;
+    std::vector<CheckDone> pendingChecks;
+    std::vector<std::string> downloads; // update handles
+    std::vector<DownloadDone> pendingDownloads;
+    std::vector<std::pair<std::string, std::string>> installs; // update and package handles
+    std::vector<std::function<void(platform::InstallFailure)>> pendingInstalls;
 
   private:
-    static void finish(std::vector<std::function<void(bool)>> &pending, bool ok) {
+    template <class Done, class Value> static void finish(std::vector<Done> &pending, Value value) {
         if (pending.empty())
             return;
         auto done = std::move(pending.front());
         pending.erase(pending.begin());
-        done(ok);
+        done(std::move(value));
     }
 };
 

@@ -1,5 +1,8 @@
 declare module '@engine/zorpa_web.js' {
-  const createModule: (options: { locateFile: (path: string) => string }) => Promise<unknown>;
+  const createModule: (options: {
+    locateFile: (path: string) => string;
+    loadUpdateFlow: () => Promise<unknown>;
+  }) => Promise<unknown>;
   export default createModule;
 }
 declare module '@engine/zorpa_web.wasm?url' {

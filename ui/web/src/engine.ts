@@ -40,6 +40,8 @@ export interface Engine {
 export async function loadEngine(): Promise<Engine> {
   return (await createModule({
     locateFile: (path: string) => (path.endsWith('.wasm') ? wasmUrl : path),
+    // Fetched only by the engine's first update check, which runs in the desktop shell alone.
+    loadUpdateFlow: () => import('./update-flow'),
   })) as Engine;
 }
 
