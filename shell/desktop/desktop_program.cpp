@@ -37,7 +37,7 @@ int runDesktopProgram(int argc, char **argv) {
     std::unique_ptr<WindowShell> shell = createWindowShell(options);
     shell->addFacility(std::make_shared<OpenerFacility>(*shell));
     shell->addFacility(std::make_shared<RestartFacility>(*shell, arguments));
-    shell->addFacility(std::make_shared<UpdaterFacility>());
+    shell->addFacility(std::make_shared<UpdaterFacility>(*shell));
     shell->setStartupHook([] {});
 
     Result<ShellConfig, std::string> config = buildConfigOnThread(

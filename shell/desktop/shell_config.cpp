@@ -52,7 +52,7 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
     std::vector<std::string> connect{*webOrigin(settings.ratesFeedUrl)};
 
     AppIdentity identity{"Zorpa",
-                         "0.2.0",
+                         ZORPA_VERSION,
                          "com.brenlow.zorpa",
                          "Zorpa currency calculator",
                          "zorpa",

@@ -61,7 +61,7 @@ class BridgeTest : public ::testing::Test {
     BridgeTest() : bridge(PermissionSet("main", "zorpa://app", interfaceGrants())) {
         bridge.add(window);
         bridge.add(std::make_shared<OpenerFacility>(shell));
-        bridge.add(std::make_shared<UpdaterFacility>());
+        bridge.add(std::make_shared<UpdaterFacility>(UpdaterFacility::Hooks{}));
         bridge.add(std::make_shared<AppInfoFacility>(
             AppIdentity{"Zorpa", "0.2.0", "com.brenlow.zorpa", "", "zorpa", ""}));
     }
@@ -125,13 +125,13 @@ TEST_F(BridgeTest, OpensOnlyAddressesInTheOpenersScope) {
     EXPECT_EQ(shell.opened, (std::vector<std::string>{"https://brenlow.com", "tel:+41441234567"}));
 }
 
-TEST_F(BridgeTest, UpdaterCommandsAnswerThatUpdatesAreUnavailable) {
+TEST_F(BridgeTest, UpdaterCommandsOfAnUnconfiguredUpdaterAnswerThatUpdatesAreNotSetUp) {
     for (const char *command : {"check", "download", "install", "downloadAndInstall"}) {
         SCOPED_TRACE(command);
         Answer answer = call(bridge, {{"facility", "updater"}, {"command", command}});
+        EXPECT_EQ(answer.count, 1);
         ASSERT_FALSE(answer.result->ok());
-        EXPECT_EQ(answer.result->error(),
-                  "updater." + std::string(command) + " is unavailable in this build");
+        EXPECT_EQ(answer.result->error(), "updates are not set up");
     }
 }
 
