@@ -44,11 +44,33 @@ constexpr std::uint64_t powersOfTen[] = {1,
                                          1000000000000000000,
                                          10000000000000000000u};
 
+// Limbs of nine digits: the product of two limbs plus a limb and a carry stays below 2^64.
+constexpr std::size_t limbDigits = 9;
+constexpr std::uint64_t limbBase = 1000000000;
+
+std::size_t limbCount(std::size_t digits) {
+    return (digits + limbDigits - 1) / limbDigits;
+}
+
+// v mod 9 in 0..8, also for negative v.
+std::size_t floorMod9(std::int64_t v) {
+    return static_cast<std::size_t>((v % 9 + 9) % 9);
+}
+
 // Number of decimal digits of v; 0 has one.
 std::uint32_t digitCount(std::uint64_t v) {
     // The bit length times log10(2) (1233 / 4096), corrected by one comparison.
     const auto guess = static_cast<std::uint32_t>((64 - std::countl_zero(v | 1)) * 1233 >> 12);
     return guess + (v >= powersOfTen[guess] ? 1 : 0);
+}
+
+// Number of zero digits at the end of v, which is not zero.
+std::uint32_t trailingZeros(std::uint32_t v) {
+    std::uint32_t n = 0;
+    for (; v % 10 == 0; v /= 10) {
+        ++n;
+    }
+    return n;
 }
 
 // The n digit characters as an integer; at most 19 of them.
@@ -85,40 +107,25 @@ void writeDigits(std::uint64_t v, char *out, std::size_t n) {
     }
 }
 
-// Products work on limbs of four digits, least significant first.
-constexpr std::size_t limbDigits = 4;
-constexpr std::uint64_t limbBase = 10000;
-
-std::size_t limbCount(std::size_t digits) {
-    return (digits + limbDigits - 1) / limbDigits;
-}
-
-void toLimbs(const char *digits, std::size_t n, std::uint32_t *limbs) {
-    std::size_t end = n;
-    for (std::size_t l = 0; end > 0; ++l) {
-        const std::size_t begin = end > limbDigits ? end - limbDigits : 0;
-        std::uint32_t v = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            v = v * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-        }
-        limbs[l] = v;
-        end = begin;
-    }
-}
-
+// Writes a limb as its nine digits, in 32-bit arithmetic.
 void writeLimb(std::uint32_t limb, char *out) {
-    writePair(limb / 100, out);
-    writePair(limb % 100, out + 2);
+    const std::uint32_t high = limb / 100000;
+    const std::uint32_t low = limb % 100000;
+    writePair(high / 100, out);
+    writePair(high % 100, out + 2);
+    out[4] = static_cast<char>('0' + low / 10000);
+    writePair(low % 10000 / 100, out + 5);
+    writePair(low % 100, out + 7);
 }
 
-// Zeroed working memory: on the stack up to N elements, on the heap beyond.
+// Working memory: on the stack up to N elements, on the heap beyond; zeroed when asked.
 template <class T, std::size_t N> class Scratch {
   public:
-    explicit Scratch(std::size_t n) {
+    Scratch(std::size_t n, bool zeroed) {
         if (n > N) {
             heap_.assign(n, T{});
             data_ = heap_.data();
-        } else {
+        } else if (zeroed) {
             std::fill(stack_, stack_ + n, T{});
         }
     }
@@ -164,17 +171,102 @@ void incrementDigits(char *digits, std::size_t n) {
     }
 }
 
+// Quotient digits as long division yields them: in an integer while they fit in 19 digits, as
+// characters after buffer[0] (a spare place for the rounding carry) once they do not.
+class QuotientDigits {
+  public:
+    explicit QuotientDigits(char *buffer) : chars_(buffer) {}
+
+    // Appends the n digits of q (q < 10^n, n < 19), leading zeros included.
+    void append(std::uint64_t q, std::size_t n) {
+        if (inInteger_ && value_ < powersOfTen[19 - n]) {
+            value_ = value_ * powersOfTen[n] + q;
+        } else {
+            if (inInteger_) {
+                writeDigits(value_, chars_ + 1, count_);
+                inInteger_ = false;
+            }
+            writeDigits(q, chars_ + 1 + count_, n);
+        }
+        count_ += n;
+    }
+    bool inInteger() const { return inInteger_; }
+    std::uint64_t value() const { return value_; }
+    std::size_t count() const { return count_; }
+
+  private:
+    char *chars_;
+    std::uint64_t value_ = 0;
+    std::size_t count_ = 0;
+    bool inInteger_ = true;
+};
+
 } // namespace
+
+class Decimal::Limbs {
+  public:
+    explicit Limbs(const Decimal &value) {
+        if (!value.isShort()) {
+            data_ = value.longLimbs();
+            count_ = value.limbCount_;
+            scale_ = value.scale_;
+            return;
+        }
+        // The coefficient moved up to the limb boundary below its last digit.
+        const std::int64_t low = value.lowExponent();
+        const std::size_t shift = floorMod9(low);
+        scale_ = low - static_cast<std::int64_t>(shift);
+        const std::uint64_t split = powersOfTen[limbDigits - shift];
+        buffer_[0] = static_cast<std::uint32_t>(value.coefficient_ % split * powersOfTen[shift]);
+        count_ = 1;
+        for (std::uint64_t rest = value.coefficient_ / split; rest != 0; rest /= limbBase) {
+            buffer_[count_++] = static_cast<std::uint32_t>(rest % limbBase);
+        }
+        data_ = buffer_;
+    }
+    Limbs(const Limbs &) = delete;
+    Limbs &operator=(const Limbs &) = delete;
+
+    std::size_t count() const { return count_; }
+    std::int64_t scale() const { return scale_; }
+    // Limb i counted from the limb worth 10^from (a multiple of 9 not above scale()); zero
+    // outside the value.
+    std::uint32_t at(std::size_t i, std::int64_t from) const {
+        const auto offset = static_cast<std::size_t>((scale_ - from) / 9);
+        return i >= offset && i - offset < count_ ? data_[i - offset] : 0;
+    }
+    const std::uint32_t *data() const { return data_; }
+
+  private:
+    std::uint32_t buffer_[3]; // a short coefficient times at most 10^8 is below 10^27
+    const std::uint32_t *data_;
+    std::size_t count_;
+    std::int64_t scale_;
+};
 
 class Decimal::DigitView {
   public:
     explicit DigitView(const Decimal &value) : size_(value.length_) {
         if (value.isShort()) {
-            writeDigits(value.coefficient_, buffer_, size_);
-            data_ = buffer_;
-        } else {
-            data_ = value.heap_ ? value.heap_->data() : value.inline_;
+            writeDigits(value.coefficient_, stack_, size_);
+            data_ = stack_;
+            return;
         }
+        const std::uint32_t *limbs = value.longLimbs();
+        const std::size_t top = value.limbCount_ - 1;
+        const std::uint32_t topDigits = digitCount(limbs[top]);
+        char *out = stack_;
+        if (topDigits + top * limbDigits > sizeof stack_) {
+            heap_.resize(topDigits + top * limbDigits);
+            out = heap_.data();
+        }
+        data_ = out;
+        writeDigits(limbs[top], out, topDigits);
+        out += topDigits;
+        for (std::size_t k = top; k-- > 0; out += limbDigits) {
+            writeLimb(limbs[k], out);
+        }
+        // size_ leaves out the zeros at the end of the lowest limb.
     }
     DigitView(const DigitView &) = delete;
     DigitView &operator=(const DigitView &) = delete;
@@ -184,30 +276,11 @@ class Decimal::DigitView {
     int digit(std::size_t i) const { return data_[i] - '0'; }
 
   private:
-    char buffer_[shortDigits];
+    char stack_[inlineLimbs * limbDigits];
+    std::vector<char> heap_;
     const char *data_;
     std::size_t size_;
 };
-
-namespace {
-
-// -1, 0 or 1 as |a| is below, equal to or above |b|; both normalised and non-zero.
-int compareMagnitudes(const char *a, std::size_t na, int ea, const char *b, std::size_t nb,
-                      int eb) {
-    if (ea != eb) {
-        return ea < eb ? -1 : 1;
-    }
-    const int c = std::memcmp(a, b, std::min(na, nb));
-    if (c != 0) {
-        return c < 0 ? -1 : 1;
-    }
-    if (na == nb) {
-        return 0;
-    }
-    return na < nb ? -1 : 1;
-}
-
-} // namespace
 
 Decimal::Decimal(std::int64_t value) {
     // Unsigned negation keeps INT64_MIN exact.
@@ -222,19 +295,6 @@ Decimal Decimal::zero(bool negative) {
     return z;
 }
 
-Decimal Decimal::longForm(bool negative, const char *digits, std::size_t n, std::int64_t exponent) {
-    Decimal d;
-    d.negative_ = negative;
-    d.exponent_ = static_cast<int>(exponent);
-    d.length_ = static_cast<std::uint32_t>(n);
-    if (n <= inlineDigits) {
-        std::memcpy(d.inline_, digits, n);
-    } else {
-        d.heap_ = std::make_shared<const std::string>(digits, n);
-    }
-    return d;
-}
-
 Decimal Decimal::fromCoefficient(bool negative, std::uint64_t coefficient, std::int64_t lowPower) {
     if (coefficient == 0) {
         return zero(negative);
@@ -247,13 +307,59 @@ Decimal Decimal::fromCoefficient(bool negative, std::uint64_t coefficient, std::
     if (length > shortDigits) {
         char digits[20];
         writeDigits(coefficient, digits, length);
-        return longForm(negative, digits, length, lowPower + length - 1);
+        return normalised(negative, digits, length, lowPower + length - 1);
     }
     Decimal d;
     d.coefficient_ = coefficient;
     d.length_ = length;
     d.exponent_ = static_cast<int>(lowPower + length - 1);
     d.negative_ = negative;
+    return d;
+}
+
+Decimal Decimal::fromLimbs(bool negative, const std::uint32_t *limbs, std::size_t count,
+                           std::int64_t scale) {
+    while (count > 0 && limbs[count - 1] == 0) {
+        --count;
+    }
+    if (count == 0) {
+        return zero(negative);
+    }
+    while (limbs[0] == 0) {
+        ++limbs;
+        --count;
+        scale += static_cast<std::int64_t>(limbDigits);
+    }
+    const std::size_t top = count - 1;
+    const std::uint32_t topDigits = digitCount(limbs[top]);
+    const std::uint32_t trailing = trailingZeros(limbs[0]);
+    const std::size_t length = topDigits + top * limbDigits - trailing;
+    Decimal d;
+    d.negative_ = negative;
+    d.exponent_ =
+        static_cast<int>(scale + static_cast<std::int64_t>(top * limbDigits + topDigits) - 1);
+    d.length_ = static_cast<std::uint32_t>(length);
+    if (length <= shortDigits) {
+        // At most three limbs; the value without the trailing zeros fits 64 bits.
+        std::uint64_t c = limbs[top];
+        if (top == 0) {
+            c /= powersOfTen[trailing];
+        } else {
+            for (std::size_t k = top - 1; k > 0; --k) {
+                c = c * limbBase + limbs[k];
+            }
+            c = c * powersOfTen[limbDigits - trailing] + limbs[0] / powersOfTen[trailing];
+        }
+        d.coefficient_ = c;
+        return d;
+    }
+    d.limbCount_ = static_cast<std::uint32_t>(count);
+    d.scale_ = static_cast<int>(scale);
+    if (count <= inlineLimbs) {
+        std::memcpy(d.limbs_, limbs, count * sizeof limbs[0]);
+    } else {
+        d.heap_ = std::make_shared<const std::vector<std::uint32_t>>(limbs, limbs + count);
+    }
     return d;
 }
 
@@ -271,110 +377,134 @@ Decimal Decimal::normalised(bool negative, const char *digits, std::size_t n,
         --last;
     }
     const std::size_t length = last - first + 1;
+    digits += first;
     exponent -= static_cast<std::int64_t>(first);
-    if (length > shortDigits) {
-        return longForm(negative, digits + first, length, exponent);
-    }
-    Decimal d;
-    d.coefficient_ = valueOfDigits(digits + first, length);
-    d.length_ = static_cast<std::uint32_t>(length);
-    d.exponent_ = static_cast<int>(exponent);
-    d.negative_ = negative;
-    return d;
-}
-
-std::optional<Decimal> Decimal::fromText(std::string_view text) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < n && text[i] == '-') {
-        negative = true;
-        ++i;
-    }
-    const std::size_t intStart = i;
-    while (i < n && isDigit(text[i])) {
-        ++i;
-    }
-    const std::size_t intEnd = i;
-    std::size_t fracStart = i;
-    std::size_t fracEnd = i;
-    if (i < n && text[i] == '.') {
-        ++i;
-        fracStart = i;
-        while (i < n && isDigit(text[i])) {
-            ++i;
-        }
-        fracEnd = i;
-    }
-    if (intStart == intEnd && fracStart == fracEnd) {
-        return std::nullopt;
-    }
-    std::int64_t written = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) {
-            negativeExponent = text[i] == '-';
-            ++i;
-        }
-        if (i == n || !isDigit(text[i])) {
-            return std::nullopt;
-        }
-        while (i < n && isDigit(text[i])) {
-            written = written * 10 + (text[i] - '0');
-            if (written > maxTextExponent) {
-                return std::nullopt;
-            }
-            ++i;
-        }
-        if (negativeExponent) {
-            written = -written;
-        }
-    }
-    if (i != n) {
-        return std::nullopt;
-    }
-
-    // The integer and fraction digits as one run, the point after intLen of them.
-    const std::size_t intLen = intEnd - intStart;
-    const std::size_t total = intLen + (fracEnd - fracStart);
-    auto at = [&](std::size_t k) {
-        return k < intLen ? text[intStart + k] : text[fracStart + k - intLen];
-    };
-    std::size_t first = 0;
-    while (first < total && at(first) == '0') {
-        ++first;
-    }
-    if (first == total) {
-        return zero(negative);
-    }
-    std::size_t last = total - 1;
-    while (at(last) == '0') {
-        --last;
-    }
-    const std::int64_t exponent =
-        static_cast<std::int64_t>(intLen) - 1 - static_cast<std::int64_t>(first) + written;
-    if (exponent > maxValueExponent || exponent < -maxValueExponent) {
-        return std::nullopt;
-    }
-    const std::size_t length = last - first + 1;
     if (length <= shortDigits) {
-        std::uint64_t coefficient = 0;
-        for (std::size_t k = first; k <= last; ++k) {
-            coefficient = coefficient * 10 + static_cast<std::uint64_t>(at(k) - '0');
-        }
         Decimal d;
-        d.coefficient_ = coefficient;
+        d.coefficient_ = valueOfDigits(digits, length);
         d.length_ = static_cast<std::uint32_t>(length);
         d.exponent_ = static_cast<int>(exponent);
         d.negative_ = negative;
         return d;
     }
-    std::string digits(length, '0');
-    for (std::size_t k = first; k <= last; ++k) {
-        digits[k - first] = at(k);
+    // Nine digits to a limb from the end, the last limb filled up with zeros below the digits
+    // so that the scale is a multiple of 9.
+    const std::int64_t lowPower = exponent - static_cast<std::int64_t>(length) + 1;
+    const std::size_t shift = floorMod9(lowPower);
+    Scratch<std::uint32_t, 64> buffer(limbCount(length + shift), false);
+    std::uint32_t *limbs = buffer.data();
+    std::size_t count = 0;
+    std::size_t end = length;
+    std::size_t take = std::min(end, limbDigits - shift);
+    limbs[count++] =
+        static_cast<std::uint32_t>(valueOfDigits(digits + end - take, take) * powersOfTen[shift]);
+    for (end -= take; end > 0; end -= take) {
+        take = std::min(end, limbDigits);
+        limbs[count++] = static_cast<std::uint32_t>(valueOfDigits(digits + end - take, take));
     }
-    return longForm(negative, digits.data(), length, exponent);
+    return fromLimbs(negative, limbs, count, lowPower - static_cast<std::int64_t>(shift));
+}
+
+std::optional<Decimal> Decimal::fromText(std::string_view text) {
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) {
+        ++p;
+    }
+    // The digits and the point in one pass; the coefficient takes the digits from the first
+    // non-zero one for as long as they fit the short form.
+    const char *const mantissa = p;
+    std::uint64_t coefficient = 0;
+    std::size_t taken = 0;
+    std::size_t leadingZeros = 0;
+    std::size_t intDigits = 0;
+    std::size_t fracDigits = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (isDigit(c)) {
+            ++(point ? fracDigits : intDigits);
+            if (taken == 0 && c == '0') {
+                ++leadingZeros;
+            } else if (++taken <= shortDigits) {
+                coefficient = coefficient * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const char *const mantissaEnd = p;
+    if (intDigits + fracDigits == 0) {
+        return std::nullopt;
+    }
+    std::int64_t written = 0;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        if (p == end || !isDigit(*p)) {
+            return std::nullopt;
+        }
+        for (; p != end && isDigit(*p); ++p) {
+            written = written * 10 + (*p - '0');
+            if (written > maxTextExponent) {
+                return std::nullopt;
+            }
+        }
+        if (negativeExponent) {
+            written = -written;
+        }
+    }
+    if (p != end) {
+        return std::nullopt;
+    }
+    if (taken == 0) {
+        return zero(negative);
+    }
+    const std::int64_t exponent = static_cast<std::int64_t>(intDigits) - 1 -
+                                  static_cast<std::int64_t>(leadingZeros) + written;
+    if (exponent > maxValueExponent || exponent < -maxValueExponent) {
+        return std::nullopt;
+    }
+    if (taken <= shortDigits) {
+        // Built where the caller receives it, without an intermediate value to move.
+        auto inPlace = [&] {
+            std::optional<Decimal> value(std::in_place);
+            std::uint32_t length = static_cast<std::uint32_t>(taken);
+            for (; coefficient % 10 == 0; --length) {
+                coefficient /= 10;
+            }
+            value->coefficient_ = coefficient;
+            value->length_ = length;
+            value->exponent_ = static_cast<int>(exponent);
+            value->negative_ = negative;
+            return value;
+        };
+        return inPlace();
+    }
+    // Too many digits for the short form: gather them without the point, from the first
+    // significant one, and let normalised drop the trailing zeros.
+    DigitBuffer buffer(taken);
+    char *digits = buffer.data();
+    std::size_t n = 0;
+    std::size_t skip = leadingZeros;
+    for (const char *c = mantissa; c != mantissaEnd; ++c) {
+        if (*c == '.') {
+            continue;
+        }
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        digits[n++] = *c;
+    }
+    return normalised(negative, digits, n, exponent);
 }
 
 std::optional<Decimal> Decimal::fromDouble(double value) {
@@ -402,14 +532,14 @@ Decimal Decimal::addSigned(const Decimal &x, bool xNegative) const {
         return r;
     }
     if (!isShort() || !x.isShort()) {
-        return addDigits(x, xNegative);
+        return addLimbs(x, xNegative);
     }
     const std::int64_t lowA = lowExponent();
     const std::int64_t lowB = x.lowExponent();
     const std::int64_t bottom = std::min(lowA, lowB);
     const std::int64_t span = std::max(exponent_, x.exponent_) - bottom + 1;
     if (span > 18) {
-        return addDigits(x, xNegative);
+        return addLimbs(x, xNegative);
     }
     // Both magnitudes as integers in units of the lowest place, each below 10^18.
     const std::uint64_t a = coefficient_ * powersOfTen[lowA - bottom];
@@ -424,61 +554,47 @@ Decimal Decimal::addSigned(const Decimal &x, bool xNegative) const {
                  : fromCoefficient(xNegative, b - a, bottom);
 }
 
-Decimal Decimal::addDigits(const Decimal &x, bool xNegative) const {
-    const DigitView a(*this);
-    const DigitView b(x);
-    const std::int64_t bottom = std::min(lowExponent(), x.lowExponent());
+Decimal Decimal::addLimbs(const Decimal &x, bool xNegative) const {
+    const Limbs a(*this);
+    const Limbs b(x);
+    const std::int64_t scale = std::min(a.scale(), b.scale());
+    const auto reach = [scale](const Limbs &v) {
+        return static_cast<std::size_t>((v.scale() - scale) / 9) + v.count();
+    };
+    // One limb more than the longer operand, for the carry.
+    const std::size_t n = std::max(reach(a), reach(b)) + 1;
+    Scratch<std::uint32_t, 64> buffer(n, false);
+    std::uint32_t *sum = buffer.data();
     if (negative_ == xNegative) {
-        // One spare place in front for the carry.
-        const std::int64_t top = static_cast<std::int64_t>(std::max(exponent_, x.exponent_)) + 1;
-        const std::size_t n = static_cast<std::size_t>(top - bottom + 1);
-        DigitBuffer buffer(n);
-        char *sum = buffer.data();
-        std::memcpy(sum + (top - exponent_), a.data(), a.size());
-        char *target = sum + (top - x.exponent_);
-        int carry = 0;
-        for (std::size_t k = b.size(); k-- > 0;) {
-            const int d = target[k] - '0' + b.digit(k) + carry;
-            carry = d >= 10 ? 1 : 0;
-            target[k] = static_cast<char>('0' + d - 10 * carry);
+        std::uint32_t carry = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t t = a.at(i, scale) + b.at(i, scale) + carry;
+            carry = t >= limbBase ? 1 : 0;
+            sum[i] = t - static_cast<std::uint32_t>(carry * limbBase);
         }
-        for (char *c = target; carry != 0;) {
-            --c;
-            const int d = *c - '0' + 1;
-            carry = d >= 10 ? 1 : 0;
-            *c = static_cast<char>('0' + d - 10 * carry);
-        }
-        return normalised(negative_, sum, n, top);
+        return fromLimbs(negative_, sum, n, scale);
     }
-
-    const int order =
-        compareMagnitudes(a.data(), a.size(), exponent_, b.data(), b.size(), x.exponent_);
+    // The smaller magnitude from the larger: the first digits' places decide, then the limbs
+    // from the top, which line up once the first digits do.
+    int order = exponent_ < x.exponent_ ? -1 : exponent_ > x.exponent_ ? 1 : 0;
+    for (std::size_t i = n; order == 0 && i-- > 0;) {
+        const std::uint32_t da = a.at(i, scale);
+        const std::uint32_t db = b.at(i, scale);
+        order = da < db ? -1 : da > db ? 1 : 0;
+    }
     if (order == 0) {
         return Decimal();
     }
-    const DigitView &big = order > 0 ? a : b;
-    const DigitView &small = order > 0 ? b : a;
-    const bool resultNegative = order > 0 ? negative_ : xNegative;
-    const std::int64_t top = order > 0 ? exponent_ : x.exponent_;
-    const std::int64_t smallExponent = order > 0 ? x.exponent_ : exponent_;
-    const std::size_t n = static_cast<std::size_t>(top - bottom + 1);
-    DigitBuffer buffer(n);
-    char *difference = buffer.data();
-    std::memcpy(difference, big.data(), big.size());
-    char *target = difference + (top - smallExponent);
-    int borrow = 0;
-    for (std::size_t k = small.size(); k-- > 0;) {
-        const int d = target[k] - '0' - small.digit(k) - borrow;
-        borrow = d < 0 ? 1 : 0;
-        target[k] = static_cast<char>('0' + d + 10 * borrow);
+    const Limbs &big = order > 0 ? a : b;
+    const Limbs &small = order > 0 ? b : a;
+    std::uint32_t borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t subtrahend = small.at(i, scale) + borrow;
+        const std::uint32_t minuend = big.at(i, scale);
+        borrow = minuend < subtrahend ? 1 : 0;
+        sum[i] = minuend + static_cast<std::uint32_t>(borrow * limbBase) - subtrahend;
     }
-    for (char *c = target; borrow != 0;) {
-        --c;
-        const int d = *c - '0' - 1;
-        borrow = d < 0 ? 1 : 0;
-        *c = static_cast<char>('0' + d + 10 * borrow);
-    }
-    return normalised(resultNegative, difference, n, top);
+    return fromLimbs(order > 0 ? negative_ : xNegative, sum, n, scale);
 }
 
 Decimal Decimal::times(const Decimal &x) const {
@@ -491,44 +607,30 @@ Decimal Decimal::times(const Decimal &x) const {
         return fromCoefficient(negative, coefficient_ * x.coefficient_,
                                lowExponent() + x.lowExponent());
     }
-    return timesDigits(x);
+    return timesLimbs(x);
 }
 
-Decimal Decimal::timesDigits(const Decimal &x) const {
-    const bool negative = negative_ != x.negative_;
-    const std::int64_t low = lowExponent() + x.lowExponent();
-    const DigitView digitsA(*this);
-    const DigitView digitsB(x);
-    const std::size_t na = limbCount(digitsA.size());
-    const std::size_t nb = limbCount(digitsB.size());
-    const std::size_t nr = na + nb;
-    Scratch<std::uint32_t, 64> a(na);
-    Scratch<std::uint32_t, 64> b(nb);
-    toLimbs(digitsA.data(), digitsA.size(), a.data());
-    toLimbs(digitsB.data(), digitsB.size(), b.data());
-    // Column sums first, carries after: each term is below 10^8, so a column cannot overflow.
-    Scratch<std::uint64_t, 128> columns(nr);
-    std::uint64_t *c = columns.data();
+Decimal Decimal::timesLimbs(const Decimal &x) const {
+    const Limbs a(*this);
+    const Limbs b(x);
+    const std::size_t na = a.count();
+    const std::size_t nb = b.count();
+    Scratch<std::uint32_t, 128> buffer(na + nb, true);
+    std::uint32_t *product = buffer.data();
     for (std::size_t i = 0; i < na; ++i) {
         const std::uint64_t ai = a.data()[i];
         if (ai == 0) {
             continue;
         }
-        const std::uint32_t *bj = b.data();
+        std::uint64_t carry = 0;
         for (std::size_t j = 0; j < nb; ++j) {
-            c[i + j] += ai * bj[j];
+            const std::uint64_t t = product[i + j] + ai * b.data()[j] + carry;
+            product[i + j] = static_cast<std::uint32_t>(t % limbBase);
+            carry = t / limbBase;
         }
+        product[i + nb] = static_cast<std::uint32_t>(carry);
     }
-    const std::size_t n = nr * limbDigits;
-    DigitBuffer buffer(n);
-    char *product = buffer.data();
-    std::uint64_t carry = 0;
-    for (std::size_t k = 0; k < nr; ++k) {
-        const std::uint64_t v = c[k] + carry;
-        carry = v / limbBase;
-        writeLimb(static_cast<std::uint32_t>(v % limbBase), product + (nr - 1 - k) * limbDigits);
-    }
-    return normalised(negative, product, n, low + static_cast<std::int64_t>(n) - 1);
+    return fromLimbs(negative_ != x.negative_, product, na + nb, a.scale() + b.scale());
 }
 
 std::optional<Decimal> Decimal::div(const Decimal &x) const {
@@ -552,21 +654,25 @@ std::optional<Decimal> Decimal::divByPowerOfTen(const Decimal &x) const {
     if (exponent < -DP) {
         return std::nullopt;
     }
-    Decimal shifted = *this;
-    shifted.exponent_ = static_cast<int>(exponent);
-    shifted.negative_ = negative_ != x.negative_;
-    return shifted.round(DP);
+    const bool negative = negative_ != x.negative_;
+    if (isShort()) {
+        Decimal shifted = *this;
+        shifted.exponent_ = static_cast<int>(exponent);
+        shifted.negative_ = negative;
+        return shifted.round(DP);
+    }
+    // Limbs line up with multiples of 9 only, so a long value moves through its digits.
+    const DigitView digits(*this);
+    return normalised(negative, digits.data(), digits.size(), exponent).round(DP);
 }
 
 std::optional<Decimal> Decimal::divDigits(const Decimal &x) const {
     const bool negative = negative_ != x.negative_;
-    const DigitView a(*this);
-    const DigitView b(x);
     // The integer quotient of N = a's digits * 10^shift by D = b's digits * 10^-shift is
     // |a / b| * 10^(DP + 1), cut: its last digit is the one that decides the rounding.
     const std::int64_t shift = lowExponent() - x.lowExponent() + DP + 1;
-    const std::size_t la = a.size();
-    const std::size_t lb = b.size();
+    const std::size_t la = length_;
+    const std::size_t lb = x.length_;
     const std::size_t numeratorLength =
         la + static_cast<std::size_t>(std::max<std::int64_t>(shift, 0));
     const std::size_t divisorLength =
@@ -574,32 +680,38 @@ std::optional<Decimal> Decimal::divDigits(const Decimal &x) const {
     if (numeratorLength < divisorLength) {
         return Decimal();
     }
-    auto numeratorDigit = [&](std::size_t i) { return i < la ? a.digit(i) : 0; };
 
-    // A leading '0' takes the carry of the final rounding; digit i of N gives quotient digit i + 1.
+    // Digit i of N gives quotient digit i + 1; the digits' buffer starts with the spare place.
     DigitBuffer buffer(numeratorLength + 1);
-    char *quotient = buffer.data();
-    std::size_t count = 1;
+    QuotientDigits quotient(buffer.data());
     bool exact = false;
     if (divisorLength <= 18) {
-        std::uint64_t divisor = 0;
-        for (std::size_t j = 0; j < divisorLength; ++j) {
-            divisor = divisor * 10 + static_cast<std::uint64_t>(j < lb ? b.digit(j) : 0);
+        // Then b is short, and D fits in 64 bits.
+        const std::uint64_t divisor = x.coefficient_ * powersOfTen[divisorLength - lb];
+        std::optional<DigitView> longNumerator;
+        if (!isShort()) {
+            longNumerator.emplace(*this);
         }
+        // Digits i .. i + take - 1 of N as an integer: a's own digits, then zeros.
+        auto numeratorPart = [&](std::size_t i, std::size_t take) -> std::uint64_t {
+            if (i >= la) {
+                return 0;
+            }
+            const std::size_t own = std::min(take, la - i);
+            const std::uint64_t digits =
+                longNumerator ? valueOfDigits(longNumerator->data() + i, own)
+                              : coefficient_ / powersOfTen[la - i - own] % powersOfTen[own];
+            return digits * powersOfTen[take - own];
+        };
         // As many numerator digits per step as keep remainder * 10^step below 10^19 < 2^64.
         const std::size_t step = 19 - divisorLength;
         std::uint64_t remainder = 0;
         for (std::size_t i = 0; i < numeratorLength;) {
             const std::size_t take = std::min(step, numeratorLength - i);
-            std::uint64_t part = 0;
-            for (std::size_t j = 0; j < take; ++j) {
-                part = part * 10 + static_cast<std::uint64_t>(numeratorDigit(i + j));
-            }
-            remainder = remainder * powersOfTen[take] + part;
+            remainder = remainder * powersOfTen[take] + numeratorPart(i, take);
             const std::uint64_t q = remainder / divisor;
             remainder -= q * divisor;
-            writeDigits(q, quotient + count, take);
-            count += take;
+            quotient.append(q, take);
             i += take;
             if (remainder == 0 && i >= la && i < numeratorLength) {
                 exact = true;
@@ -607,6 +719,9 @@ std::optional<Decimal> Decimal::divDigits(const Decimal &x) const {
             }
         }
     } else {
+        const DigitView a(*this);
+        const DigitView b(x);
+        auto numeratorDigit = [&](std::size_t i) { return i < la ? a.digit(i) : 0; };
         // Digit values 0..9, most significant first, one place wider than the divisor.
         const std::size_t width = divisorLength + 1;
         std::string divisor(width, '\0');
@@ -627,7 +742,7 @@ std::optional<Decimal> Decimal::divDigits(const Decimal &x) const {
                 }
                 ++q;
             }
-            quotient[count++] = static_cast<char>('0' + q);
+            quotient.append(static_cast<std::uint64_t>(q), 1);
             if (i + 1 >= la && i + 1 < numeratorLength &&
                 std::all_of(remainder.begin(), remainder.end(), [](char c) { return c == 0; })) {
                 exact = true;
@@ -635,15 +750,27 @@ std::optional<Decimal> Decimal::divDigits(const Decimal &x) const {
             }
         }
     }
+    // Quotient digit k has the power of ten of N's first digit less DP + 1, less k - 1.
+    const std::int64_t firstExponent = static_cast<std::int64_t>(numeratorLength) - DP - 1;
+    if (quotient.inInteger()) {
+        std::uint64_t q = quotient.value();
+        std::int64_t low = firstExponent - static_cast<std::int64_t>(quotient.count());
+        if (!exact) {
+            const bool up = q % 10 >= 5;
+            q = q / 10 + (up ? 1 : 0);
+            ++low;
+        }
+        return fromCoefficient(negative, q, low);
+    }
+    char *digits = buffer.data();
+    std::size_t count = quotient.count() + 1;
     if (!exact) {
         --count;
-        if (quotient[count] >= '5') {
-            incrementDigits(quotient, count);
+        if (digits[count] >= '5') {
+            incrementDigits(digits, count);
         }
     }
-    // quotient[1] has the power of ten of N's first digit less DP + 1; the spare place one more.
-    const std::int64_t firstExponent = static_cast<std::int64_t>(numeratorLength) - DP - 1;
-    return normalised(negative, quotient, count, firstExponent);
+    return normalised(negative, digits, count, firstExponent);
 }
 
 std::optional<Decimal> Decimal::plus(double x) const {
@@ -694,9 +821,8 @@ bool Decimal::eq(const Decimal &x) const {
     if (isShort()) {
         return coefficient_ == x.coefficient_;
     }
-    const DigitView a(*this);
-    const DigitView b(x);
-    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+    return scale_ == x.scale_ && limbCount_ == x.limbCount_ &&
+           std::memcmp(longLimbs(), x.longLimbs(), limbCount_ * sizeof limbs_[0]) == 0;
 }
 
 Decimal Decimal::round(int dp) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorpa::core {
 
@@ -58,12 +59,15 @@ class Decimal {
 
   private:
     // Coefficients of up to shortDigits digits are held as an integer (the short form, no
-    // std::string on that path); longer ones as digit characters (the long form).
+    // allocation and no std::string on that path); longer ones as limbs of nine digits (the long
+    // form), so that sums and products of long values need no conversion either.
     static constexpr std::uint32_t shortDigits = 19;
-    // Long coefficients up to this many digits stay inside the value, longer ones on the heap.
-    static constexpr std::size_t inlineDigits = 40;
+    // Long coefficients of up to this many limbs stay inside the value, longer ones on the heap.
+    static constexpr std::size_t inlineLimbs = 6;
 
-    // Digit characters of a value: the long form's own, or the short coefficient written out.
+    // The magnitude of a non-zero value as limbs, short values converted.
+    class Limbs;
+    // The coefficient of a value as digit characters, most significant first.
     class DigitView;
 
     bool isShort() const { return length_ <= shortDigits; }
@@ -71,19 +75,21 @@ class Decimal {
     std::int64_t lowExponent() const {
         return static_cast<std::int64_t>(exponent_) - static_cast<std::int64_t>(length_) + 1;
     }
+    const std::uint32_t *longLimbs() const { return heap_ ? heap_->data() : limbs_; }
+
     static Decimal zero(bool negative);
-    // The long form of n > shortDigits digits without leading or trailing zeros.
-    static Decimal longForm(bool negative, const char *digits, std::size_t n,
-                            std::int64_t exponent);
     // coefficient * 10^lowPower, normalised.
     static Decimal fromCoefficient(bool negative, std::uint64_t coefficient, std::int64_t lowPower);
+    // The sum of limbs[i] * 10^(scale + 9i), scale a multiple of 9, normalised.
+    static Decimal fromLimbs(bool negative, const std::uint32_t *limbs, std::size_t count,
+                             std::int64_t scale);
     // Strips leading and trailing zeros; exponent is the power of ten of digits[0].
     static Decimal normalised(bool negative, const char *digits, std::size_t n,
                               std::int64_t exponent);
     // This plus x with x's sign taken as xNegative, so minus needs no negated copy.
     Decimal addSigned(const Decimal &x, bool xNegative) const;
-    Decimal addDigits(const Decimal &x, bool xNegative) const;
-    Decimal timesDigits(const Decimal &x) const;
+    Decimal addLimbs(const Decimal &x, bool xNegative) const;
+    Decimal timesLimbs(const Decimal &x) const;
     std::optional<Decimal> divDigits(const Decimal &x) const;
     // The quotient by a power of ten, when it needs no more than a final rounding.
     std::optional<Decimal> divByPowerOfTen(const Decimal &x) const;
@@ -92,10 +98,13 @@ class Decimal {
     std::uint64_t coefficient_ = 0; // short form: the significant digits as an integer
     int exponent_ = 0;
     std::uint32_t length_ = 1; // number of significant digits; zero is the one digit 0
+    // Long form: limbCount_ limbs below 10^9, least significant first, the first worth
+    // 10^scale_ (a multiple of 9); neither the first nor the last is zero.
+    std::uint32_t limbCount_ = 0;
+    int scale_ = 0;
+    std::uint32_t limbs_[inlineLimbs] = {};
     bool negative_ = false;
-    // Long form: the digits '0'..'9', most significant first, without leading or trailing zeros.
-    char inline_[inlineDigits] = {};
-    std::shared_ptr<const std::string> heap_;
+    std::shared_ptr<const std::vector<std::uint32_t>> heap_;
 };
 
 } // namespace zorpa::core

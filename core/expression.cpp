@@ -89,7 +89,7 @@ struct Lexeme {
 // heap beyond, so that an evaluation allocates nothing.
 class Lexemes {
   public:
-    // At most one lexeme per character, plus the closing brackets added after them.
+    // Room for `capacity` lexemes: one per character at most, plus the closing brackets.
     explicit Lexemes(std::size_t capacity) {
         if (capacity > inlineCapacity) {
             heap_.resize(capacity);
@@ -99,9 +99,8 @@ class Lexemes {
     Lexemes(const Lexemes &) = delete;
     Lexemes &operator=(const Lexemes &) = delete;
 
-    void push(TokenKind kind, char op = 0, std::string_view text = {}) {
-        data_[size_++] = Lexeme{kind, op, text.size(), text.data()};
-    }
+    Lexeme *data() { return data_; }
+    void setSize(std::size_t size) { size_ = size; }
     const Lexeme *begin() const { return data_; }
     const Lexeme *end() const { return data_ + size_; }
     std::size_t size() const { return size_; }
@@ -118,16 +117,22 @@ bool isNumberCharacter(char c) {
     return isDigit(c) || c == '.';
 }
 
-// Splits the expression into lexemes; the error names the first character outside the alphabet.
-std::optional<ExpressionError> lex(std::string_view expression, Lexemes &lexemes) {
-    std::size_t i = 0;
-    while (i < expression.size()) {
-        const char c = expression[i];
+// Appends the expression's lexemes; with closeBrackets, then a ")" for every bracket left open,
+// and returns how many. The error names the first character outside the alphabet.
+Result<std::size_t, ExpressionError> lex(std::string_view expression, bool closeBrackets,
+                                         Lexemes &lexemes) {
+    // Local cursors, so that the compiler keeps them in registers.
+    Lexeme *out = lexemes.data();
+    std::int64_t depth = 0;
+    const char *const begin = expression.data();
+    const char *const end = begin + expression.size();
+    for (const char *p = begin; p != end;) {
+        const char c = *p;
         if (isNumberCharacter(c)) {
-            const std::size_t start = i;
-            while (++i < expression.size() && isNumberCharacter(expression[i])) {
+            const char *start = p;
+            while (++p != end && isNumberCharacter(*p)) {
             }
-            lexemes.push(TokenKind::num, 0, expression.substr(start, i - start));
+            *out++ = Lexeme{TokenKind::num, 0, static_cast<std::size_t>(p - start), start};
             continue;
         }
         switch (c) {
@@ -137,23 +142,32 @@ std::optional<ExpressionError> lex(std::string_view expression, Lexemes &lexemes
         case '-':
         case '*':
         case '/':
-            lexemes.push(TokenKind::op, c);
+            *out++ = Lexeme{TokenKind::op, c, 0, nullptr};
             break;
         case '%':
-            lexemes.push(TokenKind::pct);
+            *out++ = Lexeme{TokenKind::pct, 0, 0, nullptr};
             break;
         case '(':
-            lexemes.push(TokenKind::lp);
+            *out++ = Lexeme{TokenKind::lp, 0, 0, nullptr};
+            ++depth;
             break;
         case ')':
-            lexemes.push(TokenKind::rp);
+            *out++ = Lexeme{TokenKind::rp, 0, 0, nullptr};
+            --depth;
             break;
         default:
-            return fail("Unexpected \"" + describeCharacter(expression.substr(i)) + "\"");
+            return fail("Unexpected \"" +
+                        describeCharacter(expression.substr(static_cast<std::size_t>(p - begin))) +
+                        "\"");
         }
-        ++i;
+        ++p;
     }
-    return std::nullopt;
+    const std::size_t closing = closeBrackets && depth > 0 ? static_cast<std::size_t>(depth) : 0;
+    for (std::size_t i = 0; i < closing; ++i) {
+        *out++ = Lexeme{TokenKind::rp, 0, 0, nullptr};
+    }
+    lexemes.setSize(static_cast<std::size_t>(out - lexemes.data()));
+    return closing;
 }
 
 struct Operand {
@@ -312,8 +326,8 @@ class Parser {
 
 Result<std::vector<Token>, ExpressionError> tokenize(std::string_view expression) {
     Lexemes lexemes(expression.size());
-    if (auto error = lex(expression, lexemes)) {
-        return *error;
+    if (auto lexed = lex(expression, false, lexemes); !lexed) {
+        return lexed.error();
     }
     std::vector<Token> tokens;
     tokens.reserve(lexemes.size());
@@ -327,17 +341,22 @@ Result<std::vector<Token>, ExpressionError> tokenize(std::string_view expression
 
 namespace {
 
-// Evaluates the expression as if `closing` more ")" followed it.
-Result<Decimal, ExpressionError> evaluateClosed(std::string_view expression, std::size_t closing) {
-    if (expression.size() + closing > maxEvaluatedLength) {
+// Evaluates the expression; with closeBrackets, as if a ")" followed for every bracket left open.
+Result<Decimal, ExpressionError> evaluateText(std::string_view expression, bool closeBrackets) {
+    if (expression.size() > maxEvaluatedLength) {
         return fail("Expression too long");
     }
-    Lexemes lexemes(expression.size() + closing);
-    if (auto error = lex(expression, lexemes)) {
-        return *error;
+    // Every "(" may need a closing ")".
+    Lexemes lexemes(closeBrackets ? 2 * expression.size() : expression.size());
+    const auto closing = lex(expression, closeBrackets, lexemes);
+    if (!closing) {
+        return closing.error();
     }
-    for (std::size_t i = 0; i < closing; ++i) {
-        lexemes.push(TokenKind::rp);
+    if (closing.value() > static_cast<std::size_t>(maxNesting)) {
+        return fail("Too deeply nested"); // that many brackets are open at the end
+    }
+    if (expression.size() + closing.value() > maxEvaluatedLength) {
+        return fail("Expression too long");
     }
     return Parser(lexemes).run();
 }
@@ -345,7 +364,7 @@ Result<Decimal, ExpressionError> evaluateClosed(std::string_view expression, std
 } // namespace
 
 Result<Decimal, ExpressionError> evaluate(std::string_view expression) {
-    return evaluateClosed(expression, 0);
+    return evaluateText(expression, false);
 }
 
 std::optional<Decimal> evaluateLenient(std::string_view expression) {
@@ -357,11 +376,7 @@ std::optional<Decimal> evaluateLenient(std::string_view expression) {
         }
         trimmed.remove_suffix(1);
     }
-    const int depth = bracketDepth(trimmed);
-    if (depth > maxNesting) {
-        return std::nullopt; // that many brackets are open at the end, deeper than evaluate goes
-    }
-    auto result = evaluateClosed(trimmed, depth > 0 ? static_cast<std::size_t>(depth) : 0);
+    auto result = evaluateText(trimmed, true);
     if (!result) {
         return std::nullopt;
     }
@@ -371,7 +386,7 @@ std::optional<Decimal> evaluateLenient(std::string_view expression) {
 int bracketDepth(std::string_view expression) {
     std::int64_t depth = 0;
     for (const char c : expression) {
-        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        depth += static_cast<int>(c == '(') - static_cast<int>(c == ')');
     }
     return static_cast<int>(std::clamp<std::int64_t>(depth, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
