@@ -308,7 +308,7 @@ describe('desktop shell under WebDriver', () => {
       [['opener', 'openUrl', { url: 'file:///etc/passwd' }], 'opener.openUrl is not allowed for this address'],
       [['opener', 'openUrl', { url: 'javascript:alert(1)' }], 'opener.openUrl is not allowed for this address'],
       [['opener', 'openUrl', { url: 'data:text/html,x' }], 'opener.openUrl is not allowed for this address'],
-      [['updater', 'check'], 'updater.check is unavailable in this build'],
+      [['updater', 'install', { update: 1, bytes: 2 }], 'updater.install names no package downloaded for that update'],
     ];
     for (const [call, error] of cases) assert.deepEqual(await invoke(session, ...call), { error }, call.join('.'));
     const raw = await session.runAsync(`
