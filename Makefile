@@ -1,11 +1,12 @@
 # make run: set up, build and start Zorpa.  make test: set up, build both targets, run every suite.
 # make release: build, pack and sign a desktop release (see README, "Releases").
-.PHONY: setup build native wasm web fuzz test run bench clean release
+.PHONY: setup build native wasm web fuzz test run demo bench clean release
 
 setup:
 	@scripts/setup.sh
 
-native: setup
+# The desktop program embeds the web build, so the native build comes after it.
+native: web
 	cmake --preset native >/dev/null
 	cmake --build --preset native
 
@@ -23,14 +24,18 @@ fuzz: setup
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 
-build: native wasm web
+build: wasm web native
 
 test: build fuzz
 	@node scripts/run-tests.mjs
 
-# Without a display, or with WEB=1, the interface is served on a loopback address.
+# The desktop window; without a display, or with WEB=1, the interface served on a loopback address.
 run: build
-	@if [ -n "$(WEB)" ] || [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then node scripts/serve-web.mjs; else scripts/demo.sh; fi
+	@if [ -n "$(WEB)" ] || [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then node scripts/serve-web.mjs; else build/native/shell/desktop/zorpa; fi
+
+# A short tour of the engine from the command line.
+demo: native
+	@scripts/demo.sh
 
 bench: build
 	@scripts/bench.sh

@@ -62,13 +62,31 @@ std::uint64_t formatterKey(int slot, const NumberFormatOptions &o) {
            (static_cast<std::uint64_t>(o.maxSignificant) << 8) | (o.grouping ? 1u : 0u);
 }
 
+// "C" and "POSIX" name no language: a host started with LANG=C reports them (WebKit as the
+// language "C" and the locale "en-US-u-va-posix", which writes numbers without grouping).
+bool isPosixTag(std::string_view tag) {
+    std::string lower;
+    for (char c : tag.substr(0, tag.find_first_of("-_.")))
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return lower == "c" || lower == "posix";
+}
+
+// The default locale as a tag the screens can use: the POSIX variant and C locales stand for
+// en-US, as the native adapter treats them.
+std::string usableTag(std::string tag) {
+    if (auto posix = tag.find("-u-va-posix"); posix != std::string::npos)
+        tag.erase(posix, 11);
+    return tag.empty() || isPosixTag(tag) || !readsTag(tag) ? "en-US" : tag;
+}
+
 class IntlLocale final : public Locale {
   public:
     IntlLocale()
         : intl_(val::global("Intl")), numberFormat_(intl_["NumberFormat"]),
           dateTimeFormat_(intl_["DateTimeFormat"]) {
-        locales_.push_back(val::undefined()); // slot 0: the host's default
-        defaultTag_ = textOr(numberFormat_.new_().call<val>("resolvedOptions")["locale"], "en-US");
+        defaultTag_ =
+            usableTag(textOr(numberFormat_.new_().call<val>("resolvedOptions")["locale"], ""));
+        locales_.push_back(val(defaultTag_)); // slot 0: the host's default
 
         val relativeOptions = val::object();
         relativeOptions.set("numeric", "auto");
@@ -88,9 +106,10 @@ class IntlLocale final : public Locale {
         if (navigator.isUndefined() || navigator.isNull())
             return defaultTag_;
         val languages = navigator["languages"];
-        if (languages.isArray() && languages["length"].as<int>() > 0 && languages[0].isString())
-            return languages[0].as<std::string>();
-        return textOr(navigator["language"], defaultTag_);
+        std::string first = languages.isArray() && languages["length"].as<int>() > 0
+                                ? textOr(languages[0], "")
+                                : textOr(navigator["language"], "");
+        return isPosixTag(first) || !readsTag(first) ? defaultTag_ : first;
     }
 
     std::optional<std::string> likelyRegion(std::string_view tag) const override {
