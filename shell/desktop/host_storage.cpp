@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/desktop/atomic_file.hpp"
+#include "shell/platform/atomic_file.hpp"
 
 namespace zorpa::desktop {
 
@@ -116,7 +116,7 @@ void HostStorage::writerLoop() {
         lock.unlock();
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
-        std::optional<std::string> error = writeFileAtomically(file_, text);
+        std::optional<std::string> error = platform::writeFileAtomically(file_, text);
         lock.lock();
         writeError_ = std::move(error);
         written_ = generation;

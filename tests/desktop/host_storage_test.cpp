@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/desktop/atomic_file.hpp"
+#include "shell/platform/atomic_file.hpp"
 #include "shell/desktop/host_storage.hpp"
 
 namespace zorpa::desktop {
@@ -116,10 +116,10 @@ TEST_F(HostStorageTest, RefusesToGrowBeyondItsLimit) {
 TEST_F(HostStorageTest, AnAtomicWriteReplacesTheWholeFile) {
     fs::create_directories(dir_);
     fs::path file = dir_ / "f.txt";
-    ASSERT_EQ(writeFileAtomically(file, "a long first text"), std::nullopt);
-    ASSERT_EQ(writeFileAtomically(file, "short"), std::nullopt);
+    ASSERT_EQ(platform::writeFileAtomically(file, "a long first text"), std::nullopt);
+    ASSERT_EQ(platform::writeFileAtomically(file, "short"), std::nullopt);
     EXPECT_EQ(read(file), "short");
-    EXPECT_TRUE(writeFileAtomically(dir_ / "missing" / "f.txt", "x").has_value());
+    EXPECT_TRUE(platform::writeFileAtomically(dir_ / "missing" / "f.txt", "x").has_value());
 }
 
 } // namespace
