@@ -5,7 +5,8 @@
 namespace zorpa::ui {
 
 // What the settings sheet says about the program and where its links lead; fixed at build time.
-inline constexpr std::string_view productVersion = "0.2.0";
+// The project's version, given by the build (the one the updater compares releases against).
+inline constexpr std::string_view productVersion = ZORPA_VERSION;
 inline constexpr std::string_view makerName = "Brenlow";
 inline constexpr std::string_view makerSiteName = "brenlow.com";
 inline constexpr std::string_view privacyPolicyUrl = "https://zorpa.app/privacy";
