@@ -64,6 +64,24 @@ std::uint32_t digitCount(std::uint64_t v) {
     return guess + (v >= powersOfTen[guess] ? 1 : 0);
 }
 
+// Drops the zero digits at the end of v (not zero), adding their count to power; eight, four,
+// two and one at a time, since exact quotients can end in many.
+void stripManyZeros(std::uint64_t &v, std::int64_t &power) {
+    for (const std::uint32_t k : {8u, 4u, 2u, 1u}) {
+        while (v % powersOfTen[k] == 0) {
+            v /= powersOfTen[k];
+            power += k;
+        }
+    }
+}
+
+// The test inline, since most values end in another digit.
+inline void stripZeros(std::uint64_t &v, std::int64_t &power) {
+    if (v % 10 == 0) {
+        stripManyZeros(v, power);
+    }
+}
+
 // Number of zero digits at the end of v, which is not zero.
 std::uint32_t trailingZeros(std::uint32_t v) {
     std::uint32_t n = 0;
@@ -229,12 +247,6 @@ class Decimal::Limbs {
 
     std::size_t count() const { return count_; }
     std::int64_t scale() const { return scale_; }
-    // Limb i counted from the limb worth 10^from (a multiple of 9 not above scale()); zero
-    // outside the value.
-    std::uint32_t at(std::size_t i, std::int64_t from) const {
-        const auto offset = static_cast<std::size_t>((scale_ - from) / 9);
-        return i >= offset && i - offset < count_ ? data_[i - offset] : 0;
-    }
     const std::uint32_t *data() const { return data_; }
 
   private:
@@ -243,6 +255,32 @@ class Decimal::Limbs {
     std::size_t count_;
     std::int64_t scale_;
 };
+
+namespace {
+
+// Limbs counted from a lower scale (a multiple of 9): limb i is worth 10^(scale + 9i), zero
+// outside the value.
+class AlignedLimbs {
+  public:
+    template <class Limbs>
+    AlignedLimbs(const Limbs &limbs, std::int64_t scale)
+        : data_(limbs.data()), offset_(static_cast<std::size_t>((limbs.scale() - scale) / 9)),
+          count_(limbs.count()) {}
+
+    std::uint32_t operator[](std::size_t i) const {
+        // Below the offset the unsigned difference wraps past count_.
+        return i - offset_ < count_ ? data_[i - offset_] : 0;
+    }
+    // One past the highest limb.
+    std::size_t reach() const { return offset_ + count_; }
+
+  private:
+    const std::uint32_t *data_;
+    std::size_t offset_;
+    std::size_t count_;
+};
+
+} // namespace
 
 class Decimal::DigitView {
   public:
@@ -299,10 +337,7 @@ Decimal Decimal::fromCoefficient(bool negative, std::uint64_t coefficient, std::
     if (coefficient == 0) {
         return zero(negative);
     }
-    while (coefficient % 10 == 0) {
-        coefficient /= 10;
-        ++lowPower;
-    }
+    stripZeros(coefficient, lowPower);
     const std::uint32_t length = digitCount(coefficient);
     if (length > shortDigits) {
         char digits[20];
@@ -356,7 +391,10 @@ Decimal Decimal::fromLimbs(bool negative, const std::uint32_t *limbs, std::size_
     d.limbCount_ = static_cast<std::uint32_t>(count);
     d.scale_ = static_cast<int>(scale);
     if (count <= inlineLimbs) {
-        std::memcpy(d.limbs_, limbs, count * sizeof limbs[0]);
+        // A plain loop: for at most six limbs it beats a call to memcpy.
+        for (std::size_t k = 0; k < count; ++k) {
+            d.limbs_[k] = limbs[k];
+        }
     } else {
         d.heap_ = std::make_shared<const std::vector<std::uint32_t>>(limbs, limbs + count);
     }
@@ -405,7 +443,48 @@ Decimal Decimal::normalised(bool negative, const char *digits, std::size_t n,
     return fromLimbs(negative, limbs, count, lowPower - static_cast<std::int64_t>(shift));
 }
 
+std::optional<Decimal> Decimal::shortValue(bool negative, std::uint64_t coefficient,
+                                           std::int64_t lowPower) {
+    std::optional<Decimal> value(std::in_place);
+    value->negative_ = negative;
+    if (coefficient == 0) {
+        return value;
+    }
+    stripZeros(coefficient, lowPower);
+    value->coefficient_ = coefficient;
+    value->length_ = digitCount(coefficient);
+    value->exponent_ = static_cast<int>(lowPower + value->length_ - 1);
+    return value;
+}
+
 std::optional<Decimal> Decimal::fromText(std::string_view text) {
+    // Digits with at most one point and no exponent, 19 digits at most: what the evaluator passes.
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    const char *const start = p + (negative ? 1 : 0);
+    std::uint64_t coefficient = 0;
+    for (p = start; p != end && isDigit(*p); ++p) {
+        coefficient = coefficient * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    const auto intDigits = static_cast<std::size_t>(p - start);
+    std::size_t fractionDigits = 0;
+    if (p != end && *p == '.') {
+        const char *const fraction = ++p;
+        for (; p != end && isDigit(*p); ++p) {
+            coefficient = coefficient * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+        fractionDigits = static_cast<std::size_t>(p - fraction);
+    }
+    // Beyond 19 digits the coefficient has wrapped; the general reader takes those.
+    const std::size_t digits = intDigits + fractionDigits;
+    if (p != end || digits == 0 || digits > shortDigits) {
+        return fromAnyText(text);
+    }
+    return shortValue(negative, coefficient, -static_cast<std::int64_t>(fractionDigits));
+}
+
+std::optional<Decimal> Decimal::fromAnyText(std::string_view text) {
     const char *p = text.data();
     const char *const end = p + text.size();
     const bool negative = p != end && *p == '-';
@@ -473,20 +552,7 @@ std::optional<Decimal> Decimal::fromText(std::string_view text) {
         return std::nullopt;
     }
     if (taken <= shortDigits) {
-        // Built where the caller receives it, without an intermediate value to move.
-        auto inPlace = [&] {
-            std::optional<Decimal> value(std::in_place);
-            std::uint32_t length = static_cast<std::uint32_t>(taken);
-            for (; coefficient % 10 == 0; --length) {
-                coefficient /= 10;
-            }
-            value->coefficient_ = coefficient;
-            value->length_ = length;
-            value->exponent_ = static_cast<int>(exponent);
-            value->negative_ = negative;
-            return value;
-        };
-        return inPlace();
+        return shortValue(negative, coefficient, exponent - static_cast<std::int64_t>(taken) + 1);
     }
     // Too many digits for the short form: gather them without the point, from the first
     // significant one, and let normalised drop the trailing zeros.
@@ -558,17 +624,16 @@ Decimal Decimal::addLimbs(const Decimal &x, bool xNegative) const {
     const Limbs a(*this);
     const Limbs b(x);
     const std::int64_t scale = std::min(a.scale(), b.scale());
-    const auto reach = [scale](const Limbs &v) {
-        return static_cast<std::size_t>((v.scale() - scale) / 9) + v.count();
-    };
+    const AlignedLimbs alignedA(a, scale);
+    const AlignedLimbs alignedB(b, scale);
     // One limb more than the longer operand, for the carry.
-    const std::size_t n = std::max(reach(a), reach(b)) + 1;
+    const std::size_t n = std::max(alignedA.reach(), alignedB.reach()) + 1;
     Scratch<std::uint32_t, 64> buffer(n, false);
     std::uint32_t *sum = buffer.data();
     if (negative_ == xNegative) {
         std::uint32_t carry = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t t = a.at(i, scale) + b.at(i, scale) + carry;
+            const std::uint32_t t = alignedA[i] + alignedB[i] + carry;
             carry = t >= limbBase ? 1 : 0;
             sum[i] = t - static_cast<std::uint32_t>(carry * limbBase);
         }
@@ -578,19 +643,17 @@ Decimal Decimal::addLimbs(const Decimal &x, bool xNegative) const {
     // from the top, which line up once the first digits do.
     int order = exponent_ < x.exponent_ ? -1 : exponent_ > x.exponent_ ? 1 : 0;
     for (std::size_t i = n; order == 0 && i-- > 0;) {
-        const std::uint32_t da = a.at(i, scale);
-        const std::uint32_t db = b.at(i, scale);
-        order = da < db ? -1 : da > db ? 1 : 0;
+        order = alignedA[i] < alignedB[i] ? -1 : alignedA[i] > alignedB[i] ? 1 : 0;
     }
     if (order == 0) {
         return Decimal();
     }
-    const Limbs &big = order > 0 ? a : b;
-    const Limbs &small = order > 0 ? b : a;
+    const AlignedLimbs &big = order > 0 ? alignedA : alignedB;
+    const AlignedLimbs &small = order > 0 ? alignedB : alignedA;
     std::uint32_t borrow = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t subtrahend = small.at(i, scale) + borrow;
-        const std::uint32_t minuend = big.at(i, scale);
+        const std::uint32_t subtrahend = small[i] + borrow;
+        const std::uint32_t minuend = big[i];
         borrow = minuend < subtrahend ? 1 : 0;
         sum[i] = minuend + static_cast<std::uint32_t>(borrow * limbBase) - subtrahend;
     }
@@ -640,7 +703,7 @@ std::optional<Decimal> Decimal::div(const Decimal &x) const {
     if (isZero()) {
         return Decimal();
     }
-    if (x.coefficient_ == 1 && x.isShort()) {
+    if (x.isShort() && x.coefficient_ == 1) {
         if (std::optional<Decimal> q = divByPowerOfTen(x)) {
             return q;
         }

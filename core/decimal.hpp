@@ -40,7 +40,7 @@ class Decimal {
 
     Decimal neg() const;
     bool eq(const Decimal &x) const;
-    bool isZero() const { return coefficient_ == 0 && isShort(); }
+    bool isZero() const { return isShort() && coefficient_ == 0; }
     // True for a value below zero; a negative zero is not negative.
     bool isNegative() const { return negative_ && !isZero(); }
 
@@ -78,6 +78,11 @@ class Decimal {
     const std::uint32_t *longLimbs() const { return heap_ ? heap_->data() : limbs_; }
 
     static Decimal zero(bool negative);
+    // The whole grammar of fromText, exponents and long coefficients included.
+    static std::optional<Decimal> fromAnyText(std::string_view text);
+    // coefficient * 10^lowPower (at most 19 digits), normalised, built inside the optional.
+    static std::optional<Decimal> shortValue(bool negative, std::uint64_t coefficient,
+                                             std::int64_t lowPower);
     // coefficient * 10^lowPower, normalised.
     static Decimal fromCoefficient(bool negative, std::uint64_t coefficient, std::int64_t lowPower);
     // The sum of limbs[i] * 10^(scale + 9i), scale a multiple of 9, normalised.
@@ -95,14 +100,17 @@ class Decimal {
     std::optional<Decimal> divByPowerOfTen(const Decimal &x) const;
     Decimal roundDigits(std::int64_t keep) const;
 
-    std::uint64_t coefficient_ = 0; // short form: the significant digits as an integer
+    // The form in use is told by length_; only that member of the union is ever read.
+    union {
+        std::uint64_t coefficient_ = 0;    // short form: the significant digits as an integer
+        std::uint32_t limbs_[inlineLimbs]; // long form of up to inlineLimbs limbs
+    };
     int exponent_ = 0;
     std::uint32_t length_ = 1; // number of significant digits; zero is the one digit 0
     // Long form: limbCount_ limbs below 10^9, least significant first, the first worth
     // 10^scale_ (a multiple of 9); neither the first nor the last is zero.
     std::uint32_t limbCount_ = 0;
     int scale_ = 0;
-    std::uint32_t limbs_[inlineLimbs] = {};
     bool negative_ = false;
     std::shared_ptr<const std::vector<std::uint32_t>> heap_;
 };

@@ -1,6 +1,7 @@
 #include "core/expression.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -8,10 +9,6 @@
 namespace zorpa::core {
 
 namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 ExpressionError fail(std::string message) {
     return ExpressionError{std::move(message)};
@@ -74,12 +71,15 @@ std::string describeCharacter(std::string_view text) {
     return hexByte(lead);
 }
 
-// A token that points into the expression instead of owning its text, for the evaluator.
-// Trivially constructible, so that a buffer of them costs nothing until it is written.
+// The evaluator's token kinds: one per operator, and an end marker after the last token so
+// that looking ahead needs no bounds check.
+enum class Kind : std::uint8_t { num, plus, minus, times, divide, pct, lp, rp, end };
+
+// A token that points into the expression instead of owning its text. Trivially
+// constructible, so that a buffer of them costs nothing until it is written.
 struct Lexeme {
-    TokenKind kind;
-    char op;          // the operator of an op token
-    std::size_t size; // the number of a num token: size characters from start
+    Kind kind;
+    std::size_t size; // a num token's text: size characters from start
     const char *start;
 
     std::string_view text() const { return {start, size}; }
@@ -89,10 +89,10 @@ struct Lexeme {
 // heap beyond, so that an evaluation allocates nothing.
 class Lexemes {
   public:
-    // Room for `capacity` lexemes: one per character at most, plus the closing brackets.
+    // Room for `capacity` lexemes and the end marker.
     explicit Lexemes(std::size_t capacity) {
-        if (capacity > inlineCapacity) {
-            heap_.resize(capacity);
+        if (capacity + 1 > inlineCapacity) {
+            heap_.resize(capacity + 1);
             data_ = heap_.data();
         }
     }
@@ -101,9 +101,9 @@ class Lexemes {
 
     Lexeme *data() { return data_; }
     void setSize(std::size_t size) { size_ = size; }
+    // The lexemes without the end marker.
     const Lexeme *begin() const { return data_; }
     const Lexeme *end() const { return data_ + size_; }
-    std::size_t size() const { return size_; }
 
   private:
     static constexpr std::size_t inlineCapacity = 256;
@@ -113,60 +113,99 @@ class Lexemes {
     std::size_t size_ = 0;
 };
 
-bool isNumberCharacter(char c) {
-    return isDigit(c) || c == '.';
+// What each character of the alphabet starts; `other` is outside it.
+enum class CharClass : std::uint8_t {
+    other,
+    number,
+    space,
+    plus,
+    minus,
+    times,
+    divide,
+    pct,
+    lp,
+    rp
+};
+
+constexpr std::array<CharClass, 256> charClasses = [] {
+    std::array<CharClass, 256> classes{};
+    for (char c = '0'; c <= '9'; ++c) {
+        classes[static_cast<unsigned char>(c)] = CharClass::number;
+    }
+    classes['.'] = CharClass::number;
+    classes[' '] = CharClass::space;
+    classes['+'] = CharClass::plus;
+    classes['-'] = CharClass::minus;
+    classes['*'] = CharClass::times;
+    classes['/'] = CharClass::divide;
+    classes['%'] = CharClass::pct;
+    classes['('] = CharClass::lp;
+    classes[')'] = CharClass::rp;
+    return classes;
+}();
+
+CharClass classOf(char c) {
+    return charClasses[static_cast<unsigned char>(c)];
 }
 
 // Appends the expression's lexemes; with closeBrackets, then a ")" for every bracket left open,
-// and returns how many. The error names the first character outside the alphabet.
+// and returns how many; then the end marker. The error names the first character outside the
+// alphabet.
 Result<std::size_t, ExpressionError> lex(std::string_view expression, bool closeBrackets,
                                          Lexemes &lexemes) {
-    // Local cursors, so that the compiler keeps them in registers.
+    // A local cursor, so that the compiler keeps it in a register.
     Lexeme *out = lexemes.data();
+    auto emit = [&out](Kind kind) { *out++ = Lexeme{kind, 0, nullptr}; };
     std::int64_t depth = 0;
     const char *const begin = expression.data();
     const char *const end = begin + expression.size();
-    for (const char *p = begin; p != end;) {
-        const char c = *p;
-        if (isNumberCharacter(c)) {
-            const char *start = p;
-            while (++p != end && isNumberCharacter(*p)) {
+    for (const char *p = begin; p != end; ++p) {
+        switch (classOf(*p)) {
+        case CharClass::number: {
+            const char *const start = p;
+            while (p + 1 != end && classOf(p[1]) == CharClass::number) {
+                ++p;
             }
-            *out++ = Lexeme{TokenKind::num, 0, static_cast<std::size_t>(p - start), start};
-            continue;
+            *out++ = Lexeme{Kind::num, static_cast<std::size_t>(p + 1 - start), start};
+            break;
         }
-        switch (c) {
-        case ' ':
+        case CharClass::space:
             break;
-        case '+':
-        case '-':
-        case '*':
-        case '/':
-            *out++ = Lexeme{TokenKind::op, c, 0, nullptr};
+        case CharClass::plus:
+            emit(Kind::plus);
             break;
-        case '%':
-            *out++ = Lexeme{TokenKind::pct, 0, 0, nullptr};
+        case CharClass::minus:
+            emit(Kind::minus);
             break;
-        case '(':
-            *out++ = Lexeme{TokenKind::lp, 0, 0, nullptr};
+        case CharClass::times:
+            emit(Kind::times);
+            break;
+        case CharClass::divide:
+            emit(Kind::divide);
+            break;
+        case CharClass::pct:
+            emit(Kind::pct);
+            break;
+        case CharClass::lp:
+            emit(Kind::lp);
             ++depth;
             break;
-        case ')':
-            *out++ = Lexeme{TokenKind::rp, 0, 0, nullptr};
+        case CharClass::rp:
+            emit(Kind::rp);
             --depth;
             break;
-        default:
+        case CharClass::other:
             return fail("Unexpected \"" +
                         describeCharacter(expression.substr(static_cast<std::size_t>(p - begin))) +
                         "\"");
         }
-        ++p;
     }
     const std::size_t closing = closeBrackets && depth > 0 ? static_cast<std::size_t>(depth) : 0;
     for (std::size_t i = 0; i < closing; ++i) {
-        *out++ = Lexeme{TokenKind::rp, 0, 0, nullptr};
+        emit(Kind::rp);
     }
     lexemes.setSize(static_cast<std::size_t>(out - lexemes.data()));
+    emit(Kind::end);
     return closing;
 }
 
@@ -180,35 +219,32 @@ struct Operand {
 // recorded, so that no operand is copied on the way up.
 class Parser {
   public:
-    explicit Parser(const Lexemes &tokens) : next_(tokens.begin()), end_(tokens.end()) {}
+    explicit Parser(const Lexemes &tokens) : next_(tokens.begin()) {}
 
     Result<Decimal, ExpressionError> run() {
-        if (next_ == end_) {
+        if (nextIs(Kind::end)) {
             return Decimal();
         }
         Operand sum;
         if (!readSum(sum)) {
             return fail(std::move(error_));
         }
-        if (next_ != end_) {
+        if (!nextIs(Kind::end)) {
             return fail("Unexpected input");
         }
         return std::move(sum.value);
     }
 
   private:
-    bool nextIs(TokenKind kind) const { return next_ != end_ && next_->kind == kind; }
-
-    bool nextIsOperator(char a, char b) const {
-        return nextIs(TokenKind::op) && (next_->op == a || next_->op == b);
-    }
+    bool nextIs(Kind kind) const { return next_->kind == kind; }
+    bool nextIsEither(Kind a, Kind b) const { return next_->kind == a || next_->kind == b; }
 
     bool readSum(Operand &out) {
         if (!readProduct(out)) {
             return false;
         }
-        while (nextIsOperator('+', '-')) {
-            const bool minus = (next_++)->op == '-';
+        while (nextIsEither(Kind::plus, Kind::minus)) {
+            const bool minus = (next_++)->kind == Kind::minus;
             Operand right;
             if (!readProduct(right)) {
                 return false;
@@ -227,8 +263,8 @@ class Parser {
         if (!readSignedFactor(out)) {
             return false;
         }
-        while (nextIsOperator('*', '/')) {
-            const bool divide = (next_++)->op == '/';
+        while (nextIsEither(Kind::times, Kind::divide)) {
+            const bool divide = (next_++)->kind == Kind::divide;
             Operand right;
             if (!readSignedFactor(right)) {
                 return false;
@@ -249,8 +285,8 @@ class Parser {
     }
 
     bool readSignedFactor(Operand &out) {
-        if (nextIsOperator('+', '-')) {
-            const bool minus = (next_++)->op == '-';
+        if (nextIsEither(Kind::plus, Kind::minus)) {
+            const bool minus = (next_++)->kind == Kind::minus;
             if (!enter()) {
                 return setError("Too deeply nested");
             }
@@ -264,8 +300,9 @@ class Parser {
         if (!readPrimary(out)) {
             return false;
         }
-        for (; nextIs(TokenKind::pct); ++next_) {
-            std::optional<Decimal> hundredth = out.value.div(Decimal(100));
+        static const Decimal hundred(100);
+        for (; nextIs(Kind::pct); ++next_) {
+            std::optional<Decimal> hundredth = out.value.div(hundred);
             if (!hundredth) {
                 return setError("Division by zero");
             }
@@ -276,11 +313,11 @@ class Parser {
     }
 
     bool readPrimary(Operand &out) {
-        if (next_ == end_) {
+        if (nextIs(Kind::end)) {
             return setError("Unexpected end");
         }
         const Lexeme &token = *next_++;
-        if (token.kind == TokenKind::num) {
+        if (token.kind == Kind::num) {
             std::optional<Decimal> number = Decimal::fromText(token.text());
             if (!number) {
                 return setError("Bad number \"" + std::string(token.text()) + "\"");
@@ -289,7 +326,7 @@ class Parser {
             out.percent = false;
             return true;
         }
-        if (token.kind != TokenKind::lp) {
+        if (token.kind != Kind::lp) {
             return setError("Unexpected end");
         }
         if (!enter()) {
@@ -300,7 +337,7 @@ class Parser {
         if (!read) {
             return false;
         }
-        if (!nextIs(TokenKind::rp)) {
+        if (!nextIs(Kind::rp)) {
             return setError("Missing )");
         }
         ++next_;
@@ -317,10 +354,33 @@ class Parser {
     void leave() { --nesting_; }
 
     const Lexeme *next_;
-    const Lexeme *end_;
     int nesting_ = 0;
     std::string error_;
 };
+
+// The token the text of a lexeme gives.
+Token tokenOf(const Lexeme &lexeme) {
+    switch (lexeme.kind) {
+    case Kind::num:
+        return {TokenKind::num, std::string(lexeme.text())};
+    case Kind::plus:
+        return {TokenKind::op, "+"};
+    case Kind::minus:
+        return {TokenKind::op, "-"};
+    case Kind::times:
+        return {TokenKind::op, "*"};
+    case Kind::divide:
+        return {TokenKind::op, "/"};
+    case Kind::pct:
+        return {TokenKind::pct, ""};
+    case Kind::lp:
+        return {TokenKind::lp, ""};
+    case Kind::rp:
+    case Kind::end:
+        break;
+    }
+    return {TokenKind::rp, ""};
+}
 
 } // namespace
 
@@ -330,11 +390,9 @@ Result<std::vector<Token>, ExpressionError> tokenize(std::string_view expression
         return lexed.error();
     }
     std::vector<Token> tokens;
-    tokens.reserve(lexemes.size());
+    tokens.reserve(static_cast<std::size_t>(lexemes.end() - lexemes.begin()));
     for (const Lexeme &lexeme : lexemes) {
-        std::string text =
-            lexeme.kind == TokenKind::op ? std::string(1, lexeme.op) : std::string(lexeme.text());
-        tokens.push_back({lexeme.kind, std::move(text)});
+        tokens.push_back(tokenOf(lexeme));
     }
     return tokens;
 }
