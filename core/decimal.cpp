@@ -66,12 +66,23 @@ std::uint32_t digitCount(std::uint64_t v) {
 
 // Drops the zero digits at the end of v (not zero), adding their count to power; eight, four,
 // two and one at a time, since exact quotients can end in many.
+// Constant divisors, which compile to multiplications.
 void stripManyZeros(std::uint64_t &v, std::int64_t &power) {
-    for (const std::uint32_t k : {8u, 4u, 2u, 1u}) {
-        while (v % powersOfTen[k] == 0) {
-            v /= powersOfTen[k];
-            power += k;
-        }
+    while (v % 100000000 == 0) {
+        v /= 100000000;
+        power += 8;
+    }
+    if (v % 10000 == 0) {
+        v /= 10000;
+        power += 4;
+    }
+    if (v % 100 == 0) {
+        v /= 100;
+        power += 2;
+    }
+    if (v % 10 == 0) {
+        v /= 10;
+        power += 1;
     }
 }
 
@@ -82,8 +93,8 @@ inline void stripZeros(std::uint64_t &v, std::int64_t &power) {
     }
 }
 
-// Number of zero digits at the end of v, which is not zero.
-std::uint32_t trailingZeros(std::uint32_t v) {
+// Drops the zero digits at the end of v, which is not zero; returns their count.
+std::uint32_t stripLimbZeros(std::uint32_t &v) {
     std::uint32_t n = 0;
     for (; v % 10 == 0; v /= 10) {
         ++n;
@@ -230,15 +241,23 @@ class Decimal::Limbs {
             scale_ = value.scale_;
             return;
         }
-        // The coefficient moved up to the limb boundary below its last digit.
+        // The coefficient's limbs times 10^shift, which puts the scale on a multiple of 9;
+        // constant divisors only.
         const std::int64_t low = value.lowExponent();
         const std::size_t shift = floorMod9(low);
         scale_ = low - static_cast<std::int64_t>(shift);
-        const std::uint64_t split = powersOfTen[limbDigits - shift];
-        buffer_[0] = static_cast<std::uint32_t>(value.coefficient_ % split * powersOfTen[shift]);
-        count_ = 1;
-        for (std::uint64_t rest = value.coefficient_ / split; rest != 0; rest /= limbBase) {
-            buffer_[count_++] = static_cast<std::uint32_t>(rest % limbBase);
+        const std::uint64_t factor = powersOfTen[shift];
+        std::uint64_t rest = value.coefficient_;
+        std::uint64_t carry = 0;
+        count_ = 0;
+        do {
+            const std::uint64_t t = rest % limbBase * factor + carry;
+            buffer_[count_++] = static_cast<std::uint32_t>(t % limbBase);
+            carry = t / limbBase;
+            rest /= limbBase;
+        } while (rest != 0);
+        if (carry != 0) {
+            buffer_[count_++] = static_cast<std::uint32_t>(carry);
         }
         data_ = buffer_;
     }
@@ -333,22 +352,20 @@ Decimal Decimal::zero(bool negative) {
     return z;
 }
 
-Decimal Decimal::fromCoefficient(bool negative, std::uint64_t coefficient, std::int64_t lowPower) {
+inline void Decimal::setShort(bool negative, std::uint64_t coefficient, std::int64_t lowPower) {
+    negative_ = negative;
     if (coefficient == 0) {
-        return zero(negative);
+        return;
     }
     stripZeros(coefficient, lowPower);
-    const std::uint32_t length = digitCount(coefficient);
-    if (length > shortDigits) {
-        char digits[20];
-        writeDigits(coefficient, digits, length);
-        return normalised(negative, digits, length, lowPower + length - 1);
-    }
+    coefficient_ = coefficient;
+    length_ = digitCount(coefficient);
+    exponent_ = static_cast<int>(lowPower + length_ - 1);
+}
+
+Decimal Decimal::fromCoefficient(bool negative, std::uint64_t coefficient, std::int64_t lowPower) {
     Decimal d;
-    d.coefficient_ = coefficient;
-    d.length_ = length;
-    d.exponent_ = static_cast<int>(lowPower + length - 1);
-    d.negative_ = negative;
+    d.setShort(negative, coefficient, lowPower);
     return d;
 }
 
@@ -367,7 +384,8 @@ Decimal Decimal::fromLimbs(bool negative, const std::uint32_t *limbs, std::size_
     }
     const std::size_t top = count - 1;
     const std::uint32_t topDigits = digitCount(limbs[top]);
-    const std::uint32_t trailing = trailingZeros(limbs[0]);
+    std::uint32_t lowest = limbs[0];
+    const std::uint32_t trailing = stripLimbZeros(lowest);
     const std::size_t length = topDigits + top * limbDigits - trailing;
     Decimal d;
     d.negative_ = negative;
@@ -376,14 +394,13 @@ Decimal Decimal::fromLimbs(bool negative, const std::uint32_t *limbs, std::size_
     d.length_ = static_cast<std::uint32_t>(length);
     if (length <= shortDigits) {
         // At most three limbs; the value without the trailing zeros fits 64 bits.
-        std::uint64_t c = limbs[top];
-        if (top == 0) {
-            c /= powersOfTen[trailing];
-        } else {
+        std::uint64_t c = lowest;
+        if (top > 0) {
+            std::uint64_t high = limbs[top];
             for (std::size_t k = top - 1; k > 0; --k) {
-                c = c * limbBase + limbs[k];
+                high = high * limbBase + limbs[k];
             }
-            c = c * powersOfTen[limbDigits - trailing] + limbs[0] / powersOfTen[trailing];
+            c += high * powersOfTen[limbDigits - trailing];
         }
         d.coefficient_ = c;
         return d;
@@ -446,14 +463,7 @@ Decimal Decimal::normalised(bool negative, const char *digits, std::size_t n,
 std::optional<Decimal> Decimal::shortValue(bool negative, std::uint64_t coefficient,
                                            std::int64_t lowPower) {
     std::optional<Decimal> value(std::in_place);
-    value->negative_ = negative;
-    if (coefficient == 0) {
-        return value;
-    }
-    stripZeros(coefficient, lowPower);
-    value->coefficient_ = coefficient;
-    value->length_ = digitCount(coefficient);
-    value->exponent_ = static_cast<int>(lowPower + value->length_ - 1);
+    value->setShort(negative, coefficient, lowPower);
     return value;
 }
 
@@ -761,8 +771,10 @@ std::optional<Decimal> Decimal::divDigits(const Decimal &x) const {
                 return 0;
             }
             const std::size_t own = std::min(take, la - i);
+            // The whole short coefficient is the usual first part, without dividing.
             const std::uint64_t digits =
                 longNumerator ? valueOfDigits(longNumerator->data() + i, own)
+                : own == la   ? coefficient_
                               : coefficient_ / powersOfTen[la - i - own] % powersOfTen[own];
             return digits * powersOfTen[take - own];
         };
@@ -902,10 +914,9 @@ Decimal Decimal::round(int dp) const {
         return roundDigits(keep);
     }
     const std::uint32_t dropped = length_ - static_cast<std::uint32_t>(keep);
-    std::uint64_t kept = coefficient_ / powersOfTen[dropped];
-    if (coefficient_ / powersOfTen[dropped - 1] % 10 >= 5) {
-        ++kept;
-    }
+    // One division for the kept digits and the deciding one after them.
+    const std::uint64_t withDecider = coefficient_ / powersOfTen[dropped - 1];
+    const std::uint64_t kept = withDecider / 10 + (withDecider % 10 >= 5 ? 1 : 0);
     return fromCoefficient(negative_, kept, lowExponent() + dropped);
 }
 

@@ -155,7 +155,8 @@ Result<std::size_t, ExpressionError> lex(std::string_view expression, bool close
                                          Lexemes &lexemes) {
     // A local cursor, so that the compiler keeps it in a register.
     Lexeme *out = lexemes.data();
-    auto emit = [&out](Kind kind) { *out++ = Lexeme{kind, 0, nullptr}; };
+    // Only a number's lexeme has a text to write.
+    auto emit = [&out](Kind kind) { (out++)->kind = kind; };
     std::int64_t depth = 0;
     const char *const begin = expression.data();
     const char *const end = begin + expression.size();
@@ -239,63 +240,69 @@ class Parser {
     bool nextIs(Kind kind) const { return next_->kind == kind; }
     bool nextIsEither(Kind a, Kind b) const { return next_->kind == a || next_->kind == b; }
 
+    // A sum of products. The first product builds up in `out` itself and each later one in
+    // `product`; a product's first factor is read in place and each later one into `factor`,
+    // so that no operand is moved.
     bool readSum(Operand &out) {
-        if (!readProduct(out)) {
-            return false;
-        }
-        while (nextIsEither(Kind::plus, Kind::minus)) {
-            const bool minus = (next_++)->kind == Kind::minus;
-            Operand right;
-            if (!readProduct(right)) {
+        Operand product;
+        Operand factor;
+        Operand *target = &out;
+        bool minus = false; // the operator before the product in `product`
+        for (;;) {
+            if (!readSignedFactor(*target)) {
                 return false;
             }
-            // b% after "+" or "-" is b percent of everything to its left.
-            if (right.percent) {
-                right.value = out.value.times(right.value);
+            while (nextIsEither(Kind::times, Kind::divide)) {
+                const bool divide = (next_++)->kind == Kind::divide;
+                if (!readSignedFactor(factor)) {
+                    return false;
+                }
+                if (!applyProduct(*target, divide, factor)) {
+                    return false;
+                }
             }
-            out.value = minus ? out.value.minus(right.value) : out.value.plus(right.value);
-            out.percent = false;
+            if (target == &product) {
+                // b% after "+" or "-" is b percent of everything to its left.
+                if (product.percent) {
+                    product.value = out.value.times(product.value);
+                }
+                out.value = minus ? out.value.minus(product.value) : out.value.plus(product.value);
+                out.percent = false;
+            }
+            if (!nextIsEither(Kind::plus, Kind::minus)) {
+                return true;
+            }
+            minus = (next_++)->kind == Kind::minus;
+            target = &product;
         }
+    }
+
+    // left * right or left / right into left, which loses its percent mark.
+    bool applyProduct(Operand &left, bool divide, const Operand &right) {
+        left.percent = false;
+        if (!divide) {
+            left.value = left.value.times(right.value);
+            return true;
+        }
+        std::optional<Decimal> quotient =
+            right.value.isZero() ? std::nullopt : left.value.div(right.value);
+        if (!quotient) {
+            return setError("Division by zero");
+        }
+        left.value = std::move(*quotient);
         return true;
     }
 
-    bool readProduct(Operand &out) {
-        if (!readSignedFactor(out)) {
-            return false;
-        }
-        while (nextIsEither(Kind::times, Kind::divide)) {
-            const bool divide = (next_++)->kind == Kind::divide;
-            Operand right;
-            if (!readSignedFactor(right)) {
-                return false;
-            }
-            out.percent = false;
-            if (!divide) {
-                out.value = out.value.times(right.value);
-                continue;
-            }
-            std::optional<Decimal> quotient =
-                right.value.isZero() ? std::nullopt : out.value.div(right.value);
-            if (!quotient) {
-                return setError("Division by zero");
-            }
-            out.value = std::move(*quotient);
-        }
-        return true;
-    }
-
+    // Signs, a primary and its percents. Each sign nests one level deeper until the factor is
+    // read; the percents apply before the signs, which keep the mark.
     bool readSignedFactor(Operand &out) {
-        if (nextIsEither(Kind::plus, Kind::minus)) {
-            const bool minus = (next_++)->kind == Kind::minus;
+        int signs = 0;
+        bool negate = false;
+        for (; nextIsEither(Kind::plus, Kind::minus); ++signs) {
+            negate = negate != ((next_++)->kind == Kind::minus);
             if (!enter()) {
                 return setError("Too deeply nested");
             }
-            const bool read = readSignedFactor(out);
-            leave();
-            if (read && minus) {
-                out.value = out.value.neg();
-            }
-            return read;
         }
         if (!readPrimary(out)) {
             return false;
@@ -309,6 +316,10 @@ class Parser {
             out.value = std::move(*hundredth);
             out.percent = true;
         }
+        if (negate) {
+            out.value = out.value.neg();
+        }
+        nesting_ -= signs;
         return true;
     }
 
