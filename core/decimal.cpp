@@ -54,7 +54,8 @@ std::size_t limbCount(std::size_t digits) {
 
 // v mod 9 in 0..8, also for negative v.
 std::size_t floorMod9(std::int64_t v) {
-    return static_cast<std::size_t>((v % 9 + 9) % 9);
+    const std::int64_t r = v % 9;
+    return static_cast<std::size_t>(r < 0 ? r + 9 : r);
 }
 
 // Number of decimal digits of v; 0 has one.
@@ -93,11 +94,21 @@ inline void stripZeros(std::uint64_t &v, std::int64_t &power) {
     }
 }
 
-// Drops the zero digits at the end of v, which is not zero; returns their count.
+// Drops the zero digits at the end of v, which is not zero; returns their count. A limb has at
+// most eight, and the lowest limb of a long value often several, so four, two and one at a time.
 std::uint32_t stripLimbZeros(std::uint32_t &v) {
     std::uint32_t n = 0;
-    for (; v % 10 == 0; v /= 10) {
-        ++n;
+    for (int i = 0; i < 2 && v % 10000 == 0; ++i) {
+        v /= 10000;
+        n += 4;
+    }
+    if (v % 100 == 0) {
+        v /= 100;
+        n += 2;
+    }
+    if (v % 10 == 0) {
+        v /= 10;
+        n += 1;
     }
     return n;
 }
@@ -168,14 +179,15 @@ template <class T, std::size_t N> class Scratch {
     T *data_ = stack_;
 };
 
-// Digit characters, filled with '0': on the stack for the sizes values have in practice.
+// Digit characters, filled with '0' unless told otherwise: on the stack for the sizes values
+// have in practice.
 class DigitBuffer {
   public:
-    explicit DigitBuffer(std::size_t n) {
+    explicit DigitBuffer(std::size_t n, bool filled = true) {
         if (n > sizeof stack_) {
             heap_.assign(n, '0');
             data_ = heap_.data();
-        } else {
+        } else if (filled) {
             std::memset(stack_, '0', n);
         }
     }
@@ -212,6 +224,7 @@ class QuotientDigits {
             value_ = value_ * powersOfTen[n] + q;
         } else {
             if (inInteger_) {
+                chars_[0] = '0';
                 writeDigits(value_, chars_ + 1, count_);
                 inInteger_ = false;
             }
@@ -732,6 +745,9 @@ std::optional<Decimal> Decimal::divByPowerOfTen(const Decimal &x) const {
         Decimal shifted = *this;
         shifted.exponent_ = static_cast<int>(exponent);
         shifted.negative_ = negative;
+        if (shifted.lowExponent() >= -DP) {
+            return shifted; // no digit beyond the last kept place
+        }
         return shifted.round(DP);
     }
     // Limbs line up with multiples of 9 only, so a long value moves through its digits.
@@ -755,7 +771,8 @@ std::optional<Decimal> Decimal::divDigits(const Decimal &x) const {
     }
 
     // Digit i of N gives quotient digit i + 1; the digits' buffer starts with the spare place.
-    DigitBuffer buffer(numeratorLength + 1);
+    // Written only once the quotient outgrows an integer.
+    DigitBuffer buffer(numeratorLength + 1, false);
     QuotientDigits quotient(buffer.data());
     bool exact = false;
     if (divisorLength <= 18) {
