@@ -66,8 +66,8 @@ std::uint32_t digitCount(std::uint64_t v) {
 }
 
 // Drops the zero digits at the end of v (not zero), adding their count to power; eight, four,
-// two and one at a time, since exact quotients can end in many.
-// Constant divisors, which compile to multiplications.
+// two and one at a time, since exact quotients can end in many. The divisors are constants,
+// which compile to multiplications.
 void stripManyZeros(std::uint64_t &v, std::int64_t &power) {
     while (v % 100000000 == 0) {
         v /= 100000000;
