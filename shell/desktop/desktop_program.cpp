@@ -37,7 +37,8 @@ int runDesktopProgram(int argc, char **argv) {
     std::unique_ptr<WindowShell> shell = createWindowShell(options);
     shell->addFacility(std::make_shared<OpenerFacility>(*shell));
     shell->addFacility(std::make_shared<RestartFacility>(*shell, arguments));
-    shell->addFacility(std::make_shared<UpdaterFacility>(*shell));
+    shell->addFacility(std::make_shared<UpdaterFacility>(
+        *shell, std::vector<std::string>(arguments.begin() + 1, arguments.end())));
     shell->setStartupHook([] {});
 
     Result<ShellConfig, std::string> config = buildConfigOnThread(

@@ -24,9 +24,9 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
         return Failure(std::string("the rates feed address is not an https address: ") +
                        settings.ratesFeedUrl);
     }
-    if (!isHttps(settings.updateEndpoint)) {
+    if (!isHttps(settings.updater.endpoint)) {
         return Failure(std::string("the update endpoint is not an https address: ") +
-                       settings.updateEndpoint);
+                       settings.updater.endpoint);
     }
     std::string origin = std::string(kScheme) + "://" + std::string(kHost);
     std::string startUrl = origin + "/" + std::string(kStartPage);
@@ -52,7 +52,7 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
     std::vector<std::string> connect{*webOrigin(settings.ratesFeedUrl)};
 
     AppIdentity identity{"Zorpa",
-                         ZORPA_VERSION,
+                         settings.version,
                          "com.brenlow.zorpa",
                          "Zorpa currency calculator",
                          "zorpa",
@@ -65,7 +65,7 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
                        startUrl,
                        contentPolicy(digests, connect),
                        PermissionSet(window.label, origin, interfaceGrants()),
-                       UpdaterSettings{settings.updateEndpoint},
+                       settings.updater,
                        assets};
 }
 

@@ -32,14 +32,19 @@ struct WindowSettings {
     int trafficLightY = 0;
 };
 
+// Where releases come from and who signs them.
 struct UpdaterSettings {
-    std::string endpoint;
+    std::string endpoint;    // the release manifest's HTTPS address
+    std::string publicKey{}; // Base64 text of the Minisign public key file
+    std::string target{};    // this build's key in the manifest's `platforms`, e.g. linux-x86_64
+    std::string caFile{};    // trust only these certificates; empty: the system's store
 };
 
 // Values fixed when the program is built.
 struct BuildSettings {
+    std::string version;
     std::string ratesFeedUrl;
-    std::string updateEndpoint;
+    UpdaterSettings updater;
     std::string devServerUrl; // empty: the interface is served from the executable
 };
 

@@ -43,21 +43,27 @@ nlohmann::json recordJson(const updater::UpdateRecord &record, long handle) {
 
 } // namespace
 
-Result<updater::UpdaterConfig, std::string> compiledUpdaterSettings(const ShellConfig &config) {
+Result<updater::UpdaterConfig, std::string> updaterConfigFor(const ShellConfig &config) {
     // Read now: once an update is installed, the running file is no longer the installed one.
     auto executable = updater::currentExecutable();
     if (!executable)
         return executable.error().message;
-    updater::UpdaterConfig settings =
-        updater::compiledUpdaterConfig(config.identity.version, executable.value());
+    updater::UpdaterConfig settings;
     settings.endpoint = config.updater.endpoint;
+    settings.publicKey = config.updater.publicKey;
+    settings.target = config.updater.target;
+    settings.transport.caFile = config.updater.caFile;
+    settings.currentVersion = config.identity.version;
+    settings.installed.executable = executable.value();
     return settings;
 }
 
-UpdaterFacility::UpdaterFacility(WindowShell &shell)
+UpdaterFacility::UpdaterFacility(WindowShell &shell, std::vector<std::string> arguments)
     : hooks_{onMainLoop, [](Task task) { std::thread(std::move(task)).detach(); },
-             compiledUpdaterSettings, [&shell] { shell.prepareForRestart(); },
-             updater::restartInstalled} {}
+             updaterConfigFor, [&shell] { shell.prepareForRestart(); },
+             [arguments = std::move(arguments)](const updater::UpdaterConfig &config) {
+                 return updater::restartInstalled(config, arguments);
+             }} {}
 
 void UpdaterFacility::configure(const ShellConfig &config) {
     auto settings = hooks_.settings(config);

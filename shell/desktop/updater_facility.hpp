@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/desktop/facility.hpp"
 #include "shell/desktop/shell_config.hpp"
@@ -32,8 +33,9 @@ class UpdaterFacility : public Facility, public std::enable_shared_from_this<Upd
         std::function<updater::UpdateError(const updater::UpdaterConfig &)> restart;
     };
 
-    // On GLib's main loop with this build's settings; the shell keeps its files before a restart.
-    explicit UpdaterFacility(WindowShell &shell);
+    // On GLib's main loop with this build's settings; the shell keeps its files before a restart,
+    // which starts the new program with the same `arguments` (those after the program's name).
+    UpdaterFacility(WindowShell &shell, std::vector<std::string> arguments);
     explicit UpdaterFacility(Hooks hooks) : hooks_(std::move(hooks)) {}
 
     std::string_view name() const override { return "updater"; }
@@ -62,7 +64,7 @@ class UpdaterFacility : public Facility, public std::enable_shared_from_this<Upd
     std::map<long, Downloaded> packages_;
 };
 
-// The compiled-in updater settings for this shell configuration and the running program.
-Result<updater::UpdaterConfig, std::string> compiledUpdaterSettings(const ShellConfig &config);
+// The updater's settings for this shell configuration and the running program.
+Result<updater::UpdaterConfig, std::string> updaterConfigFor(const ShellConfig &config);
 
 } // namespace zorpa::desktop

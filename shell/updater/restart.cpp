@@ -1,5 +1,6 @@
 #include "shell/updater/restart.hpp"
 
+#include <linux/close_range.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,8 @@ UpdateError restartProgram(const std::filesystem::path &executable,
     for (std::string &argument : copies)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // Nothing this process opened (the display, WebKit's sockets) is handed to the new one.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     ::execv(program.c_str(), argv.data());
     return UpdateError{"cannot restart " + program + ": " + std::strerror(errno)};
 }

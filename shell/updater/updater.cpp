@@ -66,8 +66,9 @@ Result<Done, UpdateError> downloadAndInstall(const UpdaterConfig &config,
     return installUpdate(config, package.value());
 }
 
-UpdateError restartInstalled(const UpdaterConfig &config) {
-    return restartProgram(config.installed.executable);
+UpdateError restartInstalled(const UpdaterConfig &config,
+                             const std::vector<std::string> &arguments) {
+    return restartProgram(config.installed.executable, arguments);
 }
 
 } // namespace zorpa::updater

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // The host side of application updates. Each call blocks until its network and disk work is done,
 // so the shell runs it on a worker thread; calls share no state and may run concurrently.
@@ -64,7 +65,8 @@ Result<Done, UpdateError> downloadAndInstall(const UpdaterConfig &config,
                                              const UpdateRecord &update,
                                              const FetchProgress &progress = {});
 
-// Re-executes the installed program; returns only when that fails.
-UpdateError restartInstalled(const UpdaterConfig &config);
+// Re-executes the installed program with `arguments` after its name; returns only when that fails.
+UpdateError restartInstalled(const UpdaterConfig &config,
+                             const std::vector<std::string> &arguments = {});
 
 } // namespace zorpa::updater

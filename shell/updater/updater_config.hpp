@@ -25,7 +25,4 @@ struct UpdaterConfig {
     UnpackLimits unpack;
 };
 
-// The settings this build was configured with, for the program at `executable`.
-UpdaterConfig compiledUpdaterConfig(std::string currentVersion, std::filesystem::path executable);
-
 } // namespace zorpa::updater

@@ -76,8 +76,10 @@ TEST(ContentPolicy, TheBuiltPolicyCarriesTheDigestOfEveryEmbeddedScript) {
 }
 
 TEST(ContentPolicy, ConnectSourcesAreThePageItselfAndTheRatesFeedOnly) {
-    BuildSettings settings{"https://Rates.Example.com:8443/latest.json",
-                           "https://updates.example.com/downloads/zorpa/latest.json", ""};
+    BuildSettings settings{"1.0.0",
+                           "https://Rates.Example.com:8443/latest.json",
+                           {.endpoint = "https://updates.example.com/downloads/zorpa/latest.json"},
+                           ""};
     auto config = buildShellConfig(settings, AssetTable(embeddedAssets()));
     ASSERT_TRUE(config.ok()) << config.error();
     auto policy = directives(config.value().contentPolicy);

@@ -4,6 +4,8 @@
 
 #include "shell/desktop/embedded_assets.hpp"
 #include "shell/desktop/startup.hpp"
+#include "shell/desktop/updater_facility.hpp"
+#include "shell/updater/minisign.hpp"
 
 namespace zorpa::desktop {
 namespace {
@@ -59,22 +61,39 @@ TEST(ShellConfiguration, HoldsTheIdentityAndTheWindowOfThisProgram) {
     EXPECT_EQ(config.permissions.origin(), "zorpa://app");
 }
 
+TEST(ShellConfiguration, GivesTheUpdaterAnHttpsEndpointAUsableKeyAndTheSystemsCertificates) {
+    auto built = buildShellConfig(compiledBuildSettings(), AssetTable(embeddedAssets()));
+    ASSERT_TRUE(built.ok()) << built.error();
+    auto config = updaterConfigFor(built.value());
+    ASSERT_TRUE(config.ok()) << config.error();
+    const updater::UpdaterConfig &updates = config.value();
+    EXPECT_EQ(updates.endpoint.rfind("https://", 0), 0u) << updates.endpoint;
+    EXPECT_TRUE(updates.endpoint.ends_with("/downloads/zorpa/latest.json")) << updates.endpoint;
+    auto key = updater::parseMinisignPublicKey(updates.publicKey);
+    EXPECT_TRUE(key.ok()) << key.error().message;
+    EXPECT_FALSE(updates.target.empty());
+    EXPECT_EQ(updates.currentVersion, "0.2.0");
+    EXPECT_EQ(updates.installed.executable.filename(), "desktop_tests");
+    EXPECT_TRUE(updates.transport.caFile.empty()) << "releases trust the system's certificates";
+}
+
 TEST(ShellConfiguration, FailsForAddressesOfTheWrongKindAndAMissingStartPage) {
-    const BuildSettings good{"https://rates.example.com/latest.json",
-                             "https://example.com/downloads/zorpa/latest.json", ""};
+    const BuildSettings good{
+        "1.0.0", "https://rates.example.com/latest.json",
+        {.endpoint = "https://example.com/downloads/zorpa/latest.json"}, ""};
     struct Case {
         BuildSettings settings;
         bool withAssets;
         std::string error;
     };
     const std::vector<Case> cases{
-        {{"http://rates.example.com/latest.json", good.updateEndpoint, ""},
+        {{"1.0.0", "http://rates.example.com/latest.json", good.updater, ""},
          true,
          "the rates feed address is not an https address: http://rates.example.com/latest.json"},
-        {{good.ratesFeedUrl, "ftp://example.com/x", ""},
+        {{"1.0.0", good.ratesFeedUrl, {.endpoint = "ftp://example.com/x"}, ""},
          true,
          "the update endpoint is not an https address: ftp://example.com/x"},
-        {{good.ratesFeedUrl, good.updateEndpoint, "localhost:5173"},
+        {{"1.0.0", good.ratesFeedUrl, good.updater, "localhost:5173"},
          true,
          "the development server address is not an http address: localhost:5173"},
         {good, false, "the interface files hold no index.html"},
@@ -89,8 +108,9 @@ TEST(ShellConfiguration, FailsForAddressesOfTheWrongKindAndAMissingStartPage) {
 }
 
 TEST(ShellConfiguration, ADevelopmentServerBecomesTheStartPageAndTheGrantedOrigin) {
-    auto built = buildShellConfig({"https://rates.example.com/latest.json",
-                                   "https://example.com/downloads/zorpa/latest.json",
+    auto built = buildShellConfig({"1.0.0",
+                                   "https://rates.example.com/latest.json",
+                                   {.endpoint = "https://example.com/downloads/zorpa/latest.json"},
                                    "http://localhost:5173/"},
                                   AssetTable());
     ASSERT_TRUE(built.ok()) << built.error();

@@ -90,8 +90,9 @@ class UpdaterFacilityTest : public ::testing::Test {
             std::thread(std::move(task)).detach();
         };
         hooks.settings = [this](const ShellConfig &shell) {
-            updater::UpdaterConfig config =
-                updater::compiledUpdaterConfig(shell.identity.version, app() / "zorpa");
+            updater::UpdaterConfig config;
+            config.currentVersion = shell.identity.version;
+            config.installed.executable = app() / "zorpa";
             config.endpoint = server->https("/" + name + "/downloads/zorpa/latest.json");
             config.publicKey = keys.publicBase64;
             config.target = "linux-x86_64";

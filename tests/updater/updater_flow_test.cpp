@@ -58,7 +58,8 @@ class UpdaterFlowTest : public ::testing::Test {
         writeFile(app() / "zorpa", installedProgram, fs::perms(0755));
         writeFile(app() / "share" / "rates.json", R"({"v":2})");
 
-        config = compiledUpdaterConfig("0.2.0", app() / "zorpa");
+        config.currentVersion = "0.2.0";
+        config.installed.executable = app() / "zorpa";
         config.endpoint = server->https("/" + name + "/downloads/zorpa/latest.json");
         config.publicKey = keys.publicBase64;
         config.target = "linux-x86_64";
@@ -111,7 +112,8 @@ class UpdaterFlowTest : public ::testing::Test {
 };
 
 // Runs restartInstalled in a child and yields what the program it became printed.
-std::string outputAfterRestart(const UpdaterConfig &config) {
+std::string outputAfterRestart(const UpdaterConfig &config,
+                               const std::vector<std::string> &arguments) {
     int fds[2];
     if (::pipe(fds) != 0)
         return "no pipe";
@@ -120,7 +122,7 @@ std::string outputAfterRestart(const UpdaterConfig &config) {
         ::dup2(fds[1], 1);
         ::close(fds[0]);
         ::close(fds[1]);
-        restartInstalled(config);
+        restartInstalled(config, arguments);
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -157,7 +159,8 @@ TEST_F(UpdaterFlowTest, NewerReleaseIsFoundVerifiedInstalledAndRestartedInto) {
     ASSERT_TRUE(installed.ok()) << installed.error().message;
     EXPECT_EQ(readFile(app() / "zorpa"), releasedProgram);
     EXPECT_EQ(readFile(app() / "share" / "rates.json"), R"({"v":3})");
-    EXPECT_EQ(outputAfterRestart(config), "zorpa 0.3.0\n");
+    EXPECT_EQ(outputAfterRestart(config, {"--automation"}), "zorpa 0.3.0 --automation\n")
+        << "the new program starts with the arguments of the old one";
 }
 
 TEST_F(UpdaterFlowTest, AcceptsEveryFormOfAGoodRelease) {
