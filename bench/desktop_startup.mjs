@@ -4,10 +4,12 @@
 // WebKit's helper processes just after the first frame. Runs itself under xvfb-run without a
 // display. ZORPA_DESKTOP and ZORPA_WEBKIT_FLOOR name the programs, ZORPA_BENCH_RUNS the runs.
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+
+import { descendants } from '../tests/node/desktop-driver.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const shell = resolve(process.env.ZORPA_DESKTOP ?? join(root, 'build/native/shell/desktop/zorpa'));
@@ -19,25 +21,6 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
   process.exit(spawnSync('xvfb-run', args, { stdio: 'inherit' }).status ?? 1);
 }
 for (const program of [shell, floor]) if (!existsSync(program)) throw new Error(`missing: ${program}`);
-
-function descendants(pid) {
-  const parent = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      parent.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {
-      // ended meanwhile
-    }
-  }
-  const found = [];
-  const walk = (p) => {
-    for (const [child, of] of parent) if (of === p) found.push(child), walk(child);
-  };
-  walk(pid);
-  return found;
-}
 
 // RSS and PSS in MiB, summed over the processes.
 function memory(pids) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the desktop program for release, packs it, signs the package with minisign and writes the
-# release manifest; everything lands in build/release/dist/.
+# release manifest, by default into build/release/dist/.
 #
 #   ZORPA_MINISIGN_KEY      path of the minisign secret key (required; kept outside the repository)
 #   ZORPA_MINISIGN_PUBKEY   its public key (default: the secret key's path with .pub for .key)
@@ -10,11 +10,15 @@
 #   ZORPA_RELEASE_VERSION   version of the release (default: the CMake project's version); it must
 #                           be the version the program reports, or the release is offered again
 #                           after installing
+#   ZORPA_RELEASE_DIST      folder the three files are written to (default: build/release/dist)
+#   ZORPA_RELEASE_PROGRAM   pack this already built program instead of building one; the release
+#                           version and base address must then be given, and the target
+#                           (ZORPA_UPDATER_TARGET) defaults to this machine's
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd -P)
 build=build/release
-dist=$build/dist
+dist=${ZORPA_RELEASE_DIST:-$build/dist}
 
 fail() {
     echo "release: $*" >&2
@@ -29,26 +33,34 @@ case "$(realpath "$key")/" in
 esac
 pubkey=${ZORPA_MINISIGN_PUBKEY:-${key%.key}.pub}
 [ -f "$pubkey" ] || fail "no public key at $pubkey (set ZORPA_MINISIGN_PUBKEY)"
-[ -f build/web/dist/index.html ] || fail "build the interface first (build/web/dist is missing)"
+if [ -n "${ZORPA_RELEASE_PROGRAM:-}" ]; then
+    program=$ZORPA_RELEASE_PROGRAM
+    [ -x "$program" ] || fail "no program at $program"
+    version=${ZORPA_RELEASE_VERSION:-}
+    [ -n "$version" ] || fail "set ZORPA_RELEASE_VERSION to the version $program reports"
+    target=${ZORPA_UPDATER_TARGET:-$(uname -s | tr '[:upper:]' '[:lower:]')-$(uname -m)}
+    base=${ZORPA_RELEASE_BASE_URL:-}
+    [ -n "$base" ] || fail "set ZORPA_RELEASE_BASE_URL to the folder the package is served from"
+else
+    [ -f dist/index.html ] || fail "build the interface first (make web; dist/ is missing)"
+    # The program trusts the key its releases are signed with.
+    configure=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
+        "-DZORPA_UPDATER_PUBLIC_KEY=$(base64 -w0 "$pubkey")" "-DZORPA_WEB_DIST=$root/dist")
+    [ -z "${ZORPA_UPDATE_ENDPOINT:-}" ] || configure+=("-DZORPA_UPDATE_ENDPOINT=$ZORPA_UPDATE_ENDPOINT")
+    cmake -S . -B "$build" -G Ninja "${configure[@]}" >/dev/null
+    cmake --build "$build" --target zorpa
 
-# The program trusts the key its releases are signed with.
-configure=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
-    "-DZORPA_UPDATER_PUBLIC_KEY=$(base64 -w0 "$pubkey")" "-DZORPA_WEB_DIST=$root/build/web/dist")
-[ -z "${ZORPA_UPDATE_ENDPOINT:-}" ] || configure+=("-DZORPA_UPDATE_ENDPOINT=$ZORPA_UPDATE_ENDPOINT")
-cmake -S . -B "$build" -G Ninja "${configure[@]}" >/dev/null
-cmake --build "$build" --target zorpa
-
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-version=${ZORPA_RELEASE_VERSION:-$(cached CMAKE_PROJECT_VERSION)}
+    cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+    version=${ZORPA_RELEASE_VERSION:-$(cached CMAKE_PROJECT_VERSION)}
+    target=$(cached ZORPA_UPDATER_TARGET)
+    endpoint=$(cached ZORPA_UPDATE_ENDPOINT)
+    base=${ZORPA_RELEASE_BASE_URL:-${endpoint%/*}}
+    program=$build/shell/desktop/zorpa
+    [ -x "$program" ] || fail "the build made no program at $program"
+fi
 version=${version#v}
-target=$(cached ZORPA_UPDATER_TARGET)
-endpoint=$(cached ZORPA_UPDATE_ENDPOINT)
-base=${ZORPA_RELEASE_BASE_URL:-${endpoint%/*}}
 base=${base%/}
 case "$base" in https://*) ;; *) fail "packages must be served over https, not $base" ;; esac
-
-program=$build/shell/desktop/zorpa
-[ -x "$program" ] || fail "the build made no program at $program"
 
 name=zorpa-$version-$target.tar.gz
 stage=$(mktemp -d)

@@ -88,7 +88,10 @@ SettingsSheetModel SettingsSheet::model() const {
     m.links.push_back({"contact", "Contact and support", true});
     m.links.push_back({"licenses", "Open-source licences", false});
 
-    m.aboutText = "Zorpa " + std::string(productVersion) + " \u00b7 Made by " +
+    // In the desktop shell, the version the updater goes by is the shell's.
+    const std::string &hostVersion = host_.programVersion();
+    const std::string version = hostVersion.empty() ? std::string(productVersion) : hostVersion;
+    m.aboutText = "Zorpa " + version + " \u00b7 Made by " +
                   std::string(makerName) + " \u00b7 ";
     m.aboutLink = makerSiteName;
     return m;

@@ -6,8 +6,9 @@
 namespace zorpa::desktop {
 
 // The script the shell puts into the interface's page before the page's own scripts: it gives
-// the page window.zorpaHost (invoke, storage), the drag regions, and in trace mode a message
-// after the first frame. The stored items arrive as a JSON object text.
-std::string bridgeScript(std::string_view origin, std::string_view itemsJson, bool trace);
+// the page window.zorpaHost (invoke, storage, the program's version), the drag regions, and in
+// trace mode a message after the first frame. The stored items arrive as a JSON object text.
+std::string bridgeScript(std::string_view origin, std::string_view version,
+                         std::string_view itemsJson, bool trace);
 
 } // namespace zorpa::desktop

@@ -3,6 +3,8 @@
   'use strict';
   const handlers = window.webkit && window.webkit.messageHandlers;
   if (location.origin !== __ZORPA_ORIGIN__ || !handlers || !handlers.zorpaBridge) return;
+  // The program's version, which the updater compares releases against.
+  const version = __ZORPA_VERSION__;
 
   const bridge = handlers.zorpaBridge;
   const storageChannel = handlers.zorpaStorage;
@@ -57,7 +59,7 @@
   }
 
   Object.defineProperty(window, 'zorpaHost', {
-    value: Object.freeze({ invoke, storage }),
+    value: Object.freeze({ invoke, storage, version }),
     enumerable: false,
     configurable: false,
     writable: false,

@@ -47,6 +47,9 @@ class Host {
     virtual ~Host() = default;
     // The flags worked out once when the interface loaded.
     virtual const HostFlags &flags() const = 0;
+    // The version of the program the interface runs in, when that program has one of its own
+    // (the desktop shell); empty otherwise.
+    virtual const std::string &programVersion() const = 0;
     // Writes plain text to the clipboard; `done` receives whether the write succeeded.
     virtual void copyText(std::string_view text, std::function<void(bool written)> done) = 0;
     // Offers the text to the share facility; `done` receives true only when it was shared.

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -31,6 +32,16 @@ EM_JS(int, zorpa_host_flags, (), {
         native || (!desktop && typeof nav.share === 'function'),
     ];
     return flags.reduce((bits, on, i) => bits | (on ? 1 << i : 0), 0);
+});
+
+// The desktop shell's version as a text the caller frees; empty anywhere else.
+EM_JS(char *, zorpa_host_program_version, (), {
+    const host = globalThis.zorpaHost;
+    const version = host && typeof host.version === 'string' ? host.version : '';
+    const size = lengthBytesUTF8(version) + 1;
+    const text = _malloc(size);
+    stringToUTF8(version, text, size);
+    return text;
 });
 
 // Completions come back through zorpa_host_done with the request's id.
@@ -135,9 +146,13 @@ class BrowserHost : public Host {
         const int bits = zorpa_host_flags();
         const auto bit = [bits](int i) { return (bits >> i & 1) != 0; };
         flags_ = {bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6), bit(7)};
+        char *version = zorpa_host_program_version();
+        programVersion_ = version;
+        std::free(version);
     }
 
     const HostFlags &flags() const override { return flags_; }
+    const std::string &programVersion() const override { return programVersion_; }
 
     void copyText(std::string_view text, std::function<void(bool)> done) override {
         zorpa_host_copy(addRequest(std::move(done)), std::string(text).c_str());
@@ -190,6 +205,7 @@ class BrowserHost : public Host {
 
   private:
     HostFlags flags_;
+    std::string programVersion_;
 };
 
 } // namespace

@@ -7,10 +7,11 @@
 namespace zorpa::desktop {
 namespace {
 
-TEST(BridgeScript, CarriesTheOriginTheItemsAndTheTraceSwitch) {
+TEST(BridgeScript, CarriesTheOriginTheVersionTheItemsAndTheTraceSwitch) {
     const std::string items = R"({"zorpa":"{\"state\":{},\"version\":1}","x":"__ZORPA_TRACE__"})";
-    std::string script = bridgeScript("zorpa://app", items, true);
+    std::string script = bridgeScript("zorpa://app", "1.2.3", items, true);
     EXPECT_NE(script.find("location.origin !== \"zorpa://app\""), std::string::npos);
+    EXPECT_NE(script.find("const version = \"1.2.3\";"), std::string::npos);
     EXPECT_NE(script.find("Object.entries(" + items + ")"), std::string::npos);
     EXPECT_NE(script.find("if (true && handlers.zorpaTrace)"), std::string::npos);
     // Text inside the items is never taken for a placeholder.
@@ -18,9 +19,10 @@ TEST(BridgeScript, CarriesTheOriginTheItemsAndTheTraceSwitch) {
     EXPECT_NE(script.find("\"x\":\"__ZORPA_TRACE__\""), std::string::npos);
 }
 
-TEST(BridgeScript, QuotesTheOriginAsAScriptString) {
-    std::string script = bridgeScript("zorpa://a\"pp", "{}", false);
+TEST(BridgeScript, QuotesTheOriginAndTheVersionAsScriptStrings) {
+    std::string script = bridgeScript("zorpa://a\"pp", "1\"2", "{}", false);
     EXPECT_NE(script.find("\"zorpa://a\\\"pp\""), std::string::npos);
+    EXPECT_NE(script.find("const version = \"1\\\"2\";"), std::string::npos);
     EXPECT_NE(script.find("if (false && handlers.zorpaTrace)"), std::string::npos);
 }
 

@@ -17,6 +17,7 @@ class FakeHost : public platform::Host {
         std::function<void(Result<std::optional<platform::UpdateOffer>, std::string>)>;
     using DownloadDone = std::function<void(Result<platform::UpdatePackage, std::string>)>;
     const platform::HostFlags &flags() const override { return hostFlags; }
+    const std::string &programVersion() const override { return hostVersion; }
     void copyText(std::string_view text, std::function<void(bool)> done) override {
         copied.emplace_back(text);
         pendingCopies.push_back(std::move(done));
@@ -56,6 +57,7 @@ class FakeHost : public platform::Host {
     }
 
     platform::HostFlags hostFlags;
+    std::string hostVersion;
     std::vector<std::string> copied, shared, opened, feeds;
     std::vector<platform::HapticKind> haptics;
     int useDays = 0;

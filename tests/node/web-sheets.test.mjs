@@ -112,7 +112,7 @@ describe('sheet frame', () => {
     }
     await page.keyboard.press('Escape');
     await until(() => dialogCount(page), 0);
-    assert.equal(await focusedLabel(page), 'Settings');
+    await until(() => focusedLabel(page), 'Settings');
     // The main screen's keys are off while a sheet is open: typing goes nowhere else.
     await openSheet(page, 'History');
     await page.keyboard.type('7');
@@ -163,7 +163,7 @@ describe('currency picker', () => {
   test('sections, search and several changes in one visit', async () => {
     const page = await open();
     await openSheet(page, 'Add currency');
-    assert.equal(await focusedLabel(page), 'Search currency or code');
+    await until(() => focusedLabel(page), 'Search currency or code');
     const popular = shownRows(page, 'Popular');
     const all = shownRows(page, 'All currencies');
     assert.equal(await popular.count(), 12);
@@ -207,7 +207,7 @@ describe('currency picker', () => {
     await until(() => results.first().getAttribute('aria-pressed'), 'true');
     await page.keyboard.press('Escape');
     await until(() => codes(page), ['USD', 'EUR', 'JPY', 'GBP']);
-    assert.equal(await focusedLabel(page), 'Add currency');
+    await until(() => focusedLabel(page), 'Add currency');
 
     await openSheet(page, 'Add currency');
     for (const code of ['USD', 'EUR', 'JPY']) await pickerRow(page, 'Popular', code).click();
@@ -276,9 +276,9 @@ describe('rate sheet', () => {
     await market.focus();
     await page.keyboard.press('ArrowRight');
     await until(() => dialog(page).getByRole('radio', { name: 'Add a fee' }).getAttribute('aria-checked'), 'true');
-    assert.equal(await focusedLabel(page), 'Add a fee');
+    await until(() => focusedLabel(page), 'Add a fee');
     await page.keyboard.press('Tab');
-    assert.equal(await focusedLabel(page), 'Fee in percent');
+    await until(() => focusedLabel(page), 'Fee in percent');
     await page.keyboard.press('Control+A');
     await page.keyboard.type('1,5');
     await page.keyboard.press('Escape');
@@ -403,7 +403,7 @@ describe('settings sheet', () => {
     assert.match(shipped, /Debian package nlohmann-json3-dev /);
     await page.keyboard.press('Escape');
     await dialog(page).getByRole('button', { name: 'Open-source licences' }).waitFor();
-    assert.equal(await focusedLabel(page), 'Open-source licences');
+    await until(() => focusedLabel(page), 'Open-source licences');
 
     // A slow answer shows the loading text; an aborted one the failure.
     let release;

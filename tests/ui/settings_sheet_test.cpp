@@ -107,6 +107,15 @@ TEST(SettingsSheet, MainPageTexts) {
     EXPECT_EQ(m.aboutLink, "brenlow.com");
 }
 
+TEST(SettingsSheet, AboutLineGivesTheHostProgramsVersionWhenItHasOne) {
+    SettingsFixture desktop(desktopShell());
+    desktop.host.hostVersion = "0.10.0";
+    EXPECT_EQ(desktop.sheet.model().aboutText, "Zorpa 0.10.0 \u00b7 Made by Brenlow \u00b7 ");
+    SettingsFixture browser(phoneBrowser());
+    EXPECT_EQ(browser.sheet.model().aboutText,
+              "Zorpa " + std::string(productVersion) + " \u00b7 Made by Brenlow \u00b7 ");
+}
+
 TEST(SettingsSheet, HapticsSwitchChangesTheStore) {
     SettingsFixture f(phoneBrowser());
     f.sheet.setSwitch("haptics", false);

@@ -173,7 +173,7 @@ export function MainScreen(props: MainScreenProps) {
           <div class="flex justify-center pt-1">
             <button
               type="button"
-              class="flex items-center gap-1.5 rounded-full bg-emerald-500 px-3 py-1 text-xs font-medium text-white shadow-sm transition-colors hover:bg-emerald-600"
+              class="flex items-center gap-1.5 rounded-full bg-emerald-700 px-3 py-1 text-xs font-medium text-white shadow-sm transition-colors hover:bg-emerald-800"
               onClick={() => engine.installUpdate()}
             >
               <Download size={14} aria-hidden="true" />
