@@ -23,12 +23,31 @@ function flags(): Plugin {
   };
 }
 
+// The Latin subset of the interface font is asked for by the start page itself, so that it arrives
+// while the scripts load instead of after the first layout has found it missing.
+function preloadFont(): Plugin {
+  return {
+    name: 'zorpa-preload-font',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(_html, context) {
+        const font = Object.keys(context.bundle ?? {}).find((name) => /\/inter-latin-wght-normal-[^/]*\.woff2$/.test(name));
+        if (!font) throw new Error('the Latin subset of the interface font is not in the bundle');
+        return [
+          { tag: 'link', attrs: { rel: 'preload', href: `/${font}`, as: 'font', type: 'font/woff2', crossorigin: '' }, injectTo: 'head' },
+        ];
+      },
+    },
+  };
+}
+
 export default defineConfig({
   root: here,
   // Absolute, so that the start page served at any path of the site finds its files.
   base: '/',
   publicDir: resolve(here, 'public'),
-  plugins: [preact(), tailwindcss(), flags(), licences()],
+  plugins: [preact(), tailwindcss(), flags(), licences(), preloadFont()],
   resolve: {
     alias: { '@engine': engineDir },
   },
