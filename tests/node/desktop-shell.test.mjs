@@ -158,6 +158,13 @@ describe('desktop shell under WebDriver', () => {
     assert.ok(Array.isArray(state.currencies) && state.currencies.length > 0, 'the list is stored');
     const shown = await session.run('return document.body.innerText.replace(/\\s+/g, "")');
     assert.ok(shown.includes('12+3'), `the page shows the restored sum: ${shown}`);
+    // The first row is the sum's own currency; every other row holds a converted amount, not a dash.
+    const amounts = await session.run(`
+      return [...document.querySelectorAll('main ul li[data-code]')].map((row) => [row.dataset.code,
+        row.querySelector('[style*="font-size"]')?.textContent ?? ''])`);
+    assert.ok(amounts.length >= 2, JSON.stringify(amounts));
+    assert.equal(amounts[0][1], '15.00', JSON.stringify(amounts));
+    for (const [code, amount] of amounts.slice(1)) assert.match(amount, /^\d[\d,]*(\.\d+)?$/, code);
   });
 });
 
