@@ -17,46 +17,6 @@ void appendNumber(double value, std::string &out) {
     out += std::isfinite(value) ? shortestText(value) : "null";
 }
 
-void appendString(const std::string &text, std::string &out) {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                out += hex[byte >> 4];
-                out += hex[byte & 0xf];
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
 void appendScalar(const Json &value, std::string &out) {
     switch (value.type()) {
     case Json::value_t::boolean:
@@ -72,7 +32,7 @@ void appendScalar(const Json &value, std::string &out) {
         appendNumber(value.get<double>(), out);
         break;
     case Json::value_t::string:
-        appendString(value.get_ref<const std::string &>(), out);
+        appendJsonString(out, value.get_ref<const std::string &>());
         break;
     default:
         out += "null";
@@ -112,13 +72,55 @@ std::string jsonText(const Json &value) {
         if (top.next != top.container->cbegin())
             out += ',';
         if (top.container->is_object()) {
-            appendString(top.next.key(), out);
+            appendJsonString(out, top.next.key());
             out += ':';
         }
         current = &*top.next;
         ++top.next;
     }
     return out;
+}
+
+void appendJsonString(std::string &out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0; // start of the run of characters that need no escape
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\')
+            continue;
+        out.append(text.substr(plain, i - plain));
+        plain = i + 1;
+        switch (byte) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        }
+    }
+    out.append(text.substr(plain));
+    out += '"';
 }
 
 } // namespace zorpa::core

@@ -1,5 +1,6 @@
 #include "ui/main_screen_json.hpp"
 
+#include "core/json_text.hpp"
 #include "ui/keypad_keys.hpp"
 #include "ui/reorder_texts.hpp"
 
@@ -28,14 +29,14 @@ class JsonWriter {
     }
     JsonWriter &key(std::string_view name) {
         comma();
-        quote(name);
+        core::appendJsonString(out_, name);
         out_ += ':';
         first_ = true;
         return *this;
     }
     JsonWriter &value(std::string_view text) {
         comma();
-        quote(text);
+        core::appendJsonString(out_, text);
         return *this;
     }
     JsonWriter &value(const char *text) { return value(std::string_view(text)); }
@@ -86,28 +87,6 @@ class JsonWriter {
             out_ += ',';
         first_ = false;
     }
-    void quote(std::string_view text) {
-        out_ += '"';
-        std::size_t plain = 0; // start of the run of characters that need no escape
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto u = static_cast<unsigned char>(text[i]);
-            if (u >= 0x20 && u != '"' && u != '\\')
-                continue;
-            out_.append(text.substr(plain, i - plain));
-            plain = i + 1;
-            if (u == '"' || u == '\\') {
-                out_ += '\\';
-                out_ += text[i];
-            } else {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-                out_ += buffer;
-            }
-        }
-        out_.append(text.substr(plain));
-        out_ += '"';
-    }
-
     std::string out_;
     bool first_ = true;
 };

@@ -1,5 +1,7 @@
 #include "ui/sheet_json.hpp"
 
+#include "core/json_text.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace zorpa::ui {
@@ -27,26 +29,6 @@ std::string dump(const json &value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// A JSON string of a UTF-8 text: quotes, backslashes and control characters escaped.
-void appendQuoted(std::string &out, std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            out += "\\u00";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 std::string_view licencesStateName(LicencesState state) {
     switch (state) {
     case LicencesState::loading:
@@ -70,12 +52,12 @@ std::string pickerJson(const CurrencyPickerModel &model) {
         if (rows.size() > 1)
             rows += ',';
         rows += R"({"code":)";
-        appendQuoted(rows, row.code);
+        core::appendJsonString(rows, row.code);
         rows += R"(,"name":)";
-        appendQuoted(rows, row.name);
+        core::appendJsonString(rows, row.name);
         rows += R"(,"flag":)";
         if (row.flag)
-            appendQuoted(rows, *row.flag);
+            core::appendJsonString(rows, *row.flag);
         else
             rows += "null";
         rows += row.listed ? R"(,"listed":true)" : R"(,"listed":false)";
