@@ -18,7 +18,7 @@ wasm: setup
 # then its icons, web manifest and offline worker.
 web: wasm
 	npx vite build --config ui/web/vite.config.ts --logLevel warn
-	node scripts/build-offline.mjs --dir dist
+	node shell/web/build-offline.mjs --dir dist
 
 fuzz: setup
 	cmake --preset fuzz >/dev/null

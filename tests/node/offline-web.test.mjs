@@ -336,7 +336,7 @@ describe('a new build on the same origin', () => {
     const page = join(next, 'index.html');
     writeFileSync(page, readFileSync(page, 'utf8').replace('</head>', '  <meta name="zorpa-build" content="new" />\n  </head>'));
     const build = promisify(execFile);
-    await Promise.all([old, next].map((dir) => build('node', [join(root, 'scripts/build-offline.mjs'), '--dir', dir], { cwd: root })));
+    await Promise.all([old, next].map((dir) => build('node', [join(root, 'shell/web/build-offline.mjs'), '--dir', dir], { cwd: root })));
     deploy(old);
     server = await serve(site, 0);
     origin = `http://127.0.0.1:${server.address().port}`;

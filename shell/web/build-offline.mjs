@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Completes a built interface folder (dist/) as an installable web app: the raster icons drawn
 // from the product mark, the web manifest, and the offline worker (sw.js with its Workbox runtime).
-// Usage: node scripts/build-offline.mjs [--dir PATH]; run after `vite build`.
+// Usage: node shell/web/build-offline.mjs [--dir PATH]; run after `vite build`.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
