@@ -32,6 +32,21 @@ for (const bin of list(join(root, 'build/fuzz/fuzz'), /_fuzz$/)) {
 }
 
 let passed = 0;
+// What to print of a failed suite: for node's TAP, each failing test with its details (a suite's
+// own "not ok" line repeats them, so only the innermost blocks are kept); otherwise the end.
+function failureReport(suite, output) {
+  const lines = output.split('\n');
+  if (suite.kind !== 'node') return lines.slice(-80).join('\n');
+  const blocks = [];
+  for (let i = 0; i < lines.length; i++) {
+    if (!/^\s*not ok /.test(lines[i]) || /failureType: 'subtestsFailed'/.test(lines.slice(i, i + 6).join('\n'))) continue;
+    const block = [lines[i]];
+    while (++i < lines.length && !/^\s*\.\.\.$/.test(lines[i])) block.push(lines[i]);
+    blocks.push(block.slice(0, 60).join('\n'));
+  }
+  return blocks.length ? blocks.join('\n') : lines.slice(-80).join('\n');
+}
+
 let failed = 0;
 for (const suite of suites) {
   const report = join(reports, `${suite.name.replace(/\W+/g, '_')}.json`);
@@ -56,7 +71,7 @@ for (const suite of suites) {
   passed += p;
   failed += f;
   console.log(`${f ? 'FAIL' : 'ok  '} ${suite.name}: ${p} passed, ${f} failed`);
-  if (f) console.log(output.split('\n').slice(-80).join('\n'));
+  if (f) console.log(failureReport(suite, output));
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed || !suites.length ? 1 : 0);

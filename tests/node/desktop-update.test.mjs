@@ -27,13 +27,15 @@ function run(command, args, env = {}) {
   return done.stdout;
 }
 
+// `explain` adds what the program and the server saw to a timeout's message.
+let explain = () => '';
 async function until(what, check, tries = 300) {
   for (let i = 0; i < tries; i++) {
     const value = await check();
     if (value) return value;
     await sleep(100);
   }
-  throw new Error(`timed out waiting until ${what}`);
+  throw new Error(`timed out waiting until ${what}${explain()}`);
 }
 
 // Serves `www` and notes every path asked for.
@@ -127,6 +129,7 @@ describe('desktop program update', () => {
     });
     program = { xvfb, log: '' };
     xvfb.stderr.on('data', (chunk) => (program.log += chunk));
+    explain = () => `\nrequests: ${web.requests.join(' ') || 'none'}\nprogram: ${program.log.slice(-3000)}`;
     program.pid = await until('the program runs', () =>
       descendants(xvfb.pid).find((pid) => exeOf(pid) === join(app, 'zorpa')),
     );
