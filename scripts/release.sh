@@ -65,19 +65,19 @@ case "$base" in https://*) ;; *) fail "packages must be served over https, not $
 name=zorpa-$version-$target.tar.gz
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-install -m 0755 "$program" "$stage/zorpa"
-mkdir -p "$dist"
-tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -cf - zorpa |
-    gzip -9n >"$dist/$name"
+# Everything is made in the staging folder; only a release that verified is moved to $dist.
+mkdir "$stage/program" "$stage/out"
+install -m 0755 "$program" "$stage/program/zorpa"
+tar -C "$stage/program" --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -cf - zorpa |
+    gzip -9n >"$stage/out/$name"
 
-rm -f "$dist/$name.minisig"
-minisign -S -s "$key" -m "$dist/$name" -x "$dist/$name.minisig" \
+minisign -S -s "$key" -m "$stage/out/$name" -x "$stage/out/$name.minisig" \
     -t "$(printf 'timestamp:%s\tfile:%s\tversion:%s' "$(date +%s)" "$name" "$version")"
-minisign -V -q -p "$pubkey" -m "$dist/$name" -x "$dist/$name.minisig" ||
+minisign -V -q -p "$pubkey" -m "$stage/out/$name" -x "$stage/out/$name.minisig" ||
     fail "the public key does not verify the package: the key files are not a pair"
 
-python3 - "$dist/latest.json" "$version" "${ZORPA_RELEASE_NOTES:-}" "$target" "$base/$name" \
-    "$(base64 -w0 "$dist/$name.minisig")" <<'PY'
+python3 - "$stage/out/latest.json" "$version" "${ZORPA_RELEASE_NOTES:-}" "$target" "$base/$name" \
+    "$(base64 -w0 "$stage/out/$name.minisig")" <<'PY'
 import datetime, json, sys
 path, version, notes, target, url, signature = sys.argv[1:]
 manifest = {
@@ -90,4 +90,9 @@ with open(path, "w", encoding="utf-8") as out:
     json.dump(manifest, out, indent=2, ensure_ascii=False)
     out.write("\n")
 PY
+
+# The manifest last, so that a folder being published never names a package it does not hold.
+mkdir -p "$dist"
+mv -f "$stage/out/$name" "$stage/out/$name.minisig" "$dist/"
+mv -f "$stage/out/latest.json" "$dist/latest.json"
 echo "release: $dist/$name, its signature and $dist/latest.json for version $version ($target)"
