@@ -91,8 +91,7 @@ SettingsSheetModel SettingsSheet::model() const {
     // In the desktop shell, the version the updater goes by is the shell's.
     const std::string &hostVersion = host_.programVersion();
     const std::string version = hostVersion.empty() ? std::string(productVersion) : hostVersion;
-    m.aboutText = "Zorpa " + version + " \u00b7 Made by " +
-                  std::string(makerName) + " \u00b7 ";
+    m.aboutText = "Zorpa " + version + " \u00b7 Made by " + std::string(makerName) + " \u00b7 ";
     m.aboutLink = makerSiteName;
     return m;
 }

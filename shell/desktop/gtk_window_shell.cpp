@@ -424,9 +424,8 @@ void GtkWindowShell::installPageScript() {
         webkit_user_content_manager_remove_script(content_, pageScript_);
         webkit_user_script_unref(pageScript_);
     }
-    std::string source =
-        bridgeScript(config_->origin, config_->identity.version, storage_->itemsJson(),
-                     options_.traceStartup);
+    std::string source = bridgeScript(config_->origin, config_->identity.version,
+                                      storage_->itemsJson(), options_.traceStartup);
     const char *allow[] = {allowPattern_.c_str(), nullptr};
     pageScript_ =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

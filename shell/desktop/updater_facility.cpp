@@ -59,8 +59,8 @@ Result<updater::UpdaterConfig, std::string> updaterConfigFor(const ShellConfig &
 }
 
 UpdaterFacility::UpdaterFacility(WindowShell &shell, std::vector<std::string> arguments)
-    : hooks_{onMainLoop, [](Task task) { std::thread(std::move(task)).detach(); },
-             updaterConfigFor, [&shell] { shell.prepareForRestart(); },
+    : hooks_{onMainLoop, [](Task task) { std::thread(std::move(task)).detach(); }, updaterConfigFor,
+             [&shell] { shell.prepareForRestart(); },
              [arguments = std::move(arguments)](const updater::UpdaterConfig &config) {
                  return updater::restartInstalled(config, arguments);
              }} {}

@@ -78,9 +78,10 @@ TEST(ShellConfiguration, GivesTheUpdaterAnHttpsEndpointAUsableKeyAndTheSystemsCe
 }
 
 TEST(ShellConfiguration, FailsForAddressesOfTheWrongKindAndAMissingStartPage) {
-    const BuildSettings good{
-        "1.0.0", "https://rates.example.com/latest.json",
-        {.endpoint = "https://example.com/downloads/zorpa/latest.json"}, ""};
+    const BuildSettings good{"1.0.0",
+                             "https://rates.example.com/latest.json",
+                             {.endpoint = "https://example.com/downloads/zorpa/latest.json"},
+                             ""};
     struct Case {
         BuildSettings settings;
         bool withAssets;
