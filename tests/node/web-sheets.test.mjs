@@ -466,6 +466,11 @@ const sheetStates = [
       await openSheet(page, 'History');
       await dialog(page).getByRole('button', { name: 'Clear', exact: true }).click();
     },
+    // The confirmation lapses after 3 s; each look arms it again when it has.
+    renew: async (page) => {
+      const clear = dialog(page).getByRole('button', { name: 'Clear', exact: true });
+      if (await clear.count()) await clear.click();
+    },
   },
   {
     name: 'history-empty',
@@ -493,40 +498,53 @@ async function pageWithHistory(options) {
   return page;
 }
 
+// Opens each sheet state once, on a page with a history; `visit` may change the colour scheme and
+// the window size in place, as a user's system would, renewing a state that lapses.
+async function eachSheetState(visit) {
+  for (const state of sheetStates) {
+    const page = await pageWithHistory();
+    await state.open(page);
+    await visit(page, state);
+    await page.context().close();
+  }
+}
+
 describe('look', () => {
   test('axe finds no serious violations on any sheet', async () => {
     const require = createRequire(import.meta.url);
     const axe = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     const found = [];
-    for (const colorScheme of ['light', 'dark'])
-      for (const state of sheetStates) {
-        const page = await pageWithHistory({ colorScheme });
-        await state.open(page);
-        await page.waitForTimeout(300); // past the sheet's animation, for the colours
-        await page.addScriptTag({ content: axe });
+    await eachSheetState(async (page, state) => {
+      await page.addScriptTag({ content: axe });
+      for (const colorScheme of ['light', 'dark']) {
+        await page.emulateMedia({ colorScheme });
+        await state.renew?.(page);
+        await page.waitForTimeout(300); // past the sheet's animation and the colour transitions
         const result = await page.evaluate(() =>
           globalThis.axe.run(document.querySelector('[role="dialog"]'), { resultTypes: ['violations'] }),
         );
         for (const v of result.violations)
           if (v.impact === 'serious' || v.impact === 'critical')
             found.push(`${colorScheme} ${state.name}: ${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-        await page.context().close();
       }
+    });
     assert.deepEqual(found, []);
   });
 
   test('screenshots of each sheet, light and dark, narrow and wide', async () => {
-    for (const [size, width, height] of [
-      ['narrow', 420, 860],
-      ['wide', 1024, 860],
-    ])
-      for (const colorScheme of ['light', 'dark'])
-        for (const state of sheetStates) {
-          const page = await pageWithHistory({ width, height, colorScheme });
-          await state.open(page);
+    await eachSheetState(async (page, state) => {
+      for (const [size, width, height] of [
+        ['narrow', 420, 860],
+        ['wide', 1024, 860],
+      ]) {
+        await page.setViewportSize({ width, height });
+        for (const colorScheme of ['light', 'dark']) {
+          await page.emulateMedia({ colorScheme });
+          await state.renew?.(page);
           await shot(page, `sheet-${state.name}-${size}-${colorScheme}`);
-          await page.context().close();
         }
+      }
+    });
   });
 });
 
