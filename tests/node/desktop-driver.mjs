@@ -10,6 +10,13 @@ export const binary = resolve(
   process.env.ZORPA_DESKTOP ?? resolve(import.meta.dirname, '../../build/native/shell/desktop/zorpa'),
 );
 
+// The program's data, cache and settings folders, all below `dir`.
+export const xdgFolders = (dir) => ({
+  XDG_DATA_HOME: dir,
+  XDG_CACHE_HOME: join(dir, 'cache'),
+  XDG_CONFIG_HOME: join(dir, 'config'),
+});
+
 export const freePort = () =>
   new Promise((done, fail) => {
     const server = createServer();
@@ -72,12 +79,7 @@ export class Driver {
       {
         detached: true,
         stdio: ['ignore', 'ignore', 'pipe'],
-        env: {
-          ...process.env,
-          XDG_DATA_HOME: this.dataHome,
-          XDG_CACHE_HOME: join(this.dataHome, 'cache'),
-          XDG_CONFIG_HOME: join(this.dataHome, 'config'),
-        },
+        env: { ...process.env, ...xdgFolders(this.dataHome) },
       },
     );
     await this.waitReady();
@@ -115,6 +117,8 @@ export class Driver {
       method,
       headers: body ? { 'content-type': 'application/json' } : {},
       body: body ? JSON.stringify(body) : undefined,
+      // A driver that never answers fails the test instead of holding up the whole run.
+      signal: AbortSignal.timeout(60000),
     });
     const json = await response.json();
     if (!response.ok) throw new Error(`${method} ${path}: ${json.value?.error}: ${json.value?.message}`);
@@ -172,6 +176,50 @@ export class AttachedDriver extends Driver {
 
   shellPids() {
     return [];
+  }
+}
+
+// A program started under an Xvfb of its own with automation allowed, so that it can restart in
+// place: sessions attach to it through an AttachedDriver, and a new one can attach after a restart.
+export class AttachedProgram {
+  constructor(executable, env = {}) {
+    this.executable = executable;
+    this.env = env;
+    this.log = '';
+  }
+
+  async start() {
+    const inspector = `127.0.0.1:${await freePort()}`;
+    // A process group of its own, so that Xvfb and WebKit's helpers end with it.
+    this.xvfb = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', this.executable, '--automation'], {
+      detached: true,
+      stdio: ['ignore', 'ignore', 'pipe'],
+      env: { ...process.env, ...this.env, WEBKIT_INSPECTOR_SERVER: inspector },
+    });
+    this.xvfb.stderr.on('data', (chunk) => (this.log += chunk));
+    for (let i = 0; i < 300 && !this.pid; i++) {
+      this.pid = descendants(this.xvfb.pid).find((pid) => exeOf(pid) === this.executable);
+      if (!this.pid) await sleep(100);
+    }
+    if (!this.pid) throw new Error(`${this.executable} did not start: ${this.log}`);
+    this.driver = new AttachedDriver(inspector);
+    await this.driver.start();
+  }
+
+  session() {
+    return this.driver.session();
+  }
+
+  async stop() {
+    await this.driver?.stop();
+    if (!this.xvfb) return;
+    const all = [this.xvfb.pid, ...descendants(this.xvfb.pid)];
+    try {
+      process.kill(-this.xvfb.pid, 'SIGTERM');
+    } catch {
+      // gone already
+    }
+    await waitGone(all);
   }
 }
 

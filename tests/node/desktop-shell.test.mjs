@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { Driver, binary, descendants, invoke, tools, waitGone } from './desktop-driver.mjs';
+import { AttachedProgram, Driver, binary, descendants, exeOf, invoke, tools, waitGone, xdgFolders } from './desktop-driver.mjs';
 
 test('the desktop program and the tools that drive it are there', () => {
   assert.ok(existsSync(binary), `the desktop program is missing: ${binary}`);
@@ -140,7 +140,10 @@ describe('desktop shell under WebDriver', () => {
     await session.run('window.zorpaHost.storage.removeItem("zorpa")');
     await session.open('zorpa://app/index.html');
     await session.type('12+3');
-    await sleep(100);
+    // The kill comes once the change has reached the file: a write still on its way from the page
+    // to the host is all an abrupt end may lose.
+    const file = join(dataHome, 'com.brenlow.zorpa', 'storage.json');
+    for (let i = 0; i < 100 && !(existsSync(file) && readFileSync(file, 'utf8').includes('12+3')); i++) await sleep(50);
     const [pid, ...others] = driver.shellPids();
     assert.ok(pid, 'the desktop program runs');
     assert.deepEqual(others, [], 'one desktop program runs');
@@ -336,5 +339,51 @@ describe('drag regions under a window manager', () => {
     ]);
     assert.equal(await session.run('return location.href'), 'zorpa://app/index.html');
     await session.run('document.querySelector("a[target=_blank]").remove()');
+  });
+});
+
+// The process facility's restart replaces the program by itself, in the same process, after the
+// stored items are written: a sum typed just before is there afterwards.
+describe('process restart', () => {
+  let dataHome;
+  let program;
+  let session;
+
+  before(async () => {
+    dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
+    program = new AttachedProgram(binary, xdgFolders(dataHome));
+    await program.start();
+    session = await program.session();
+    await session.open('zorpa://app/index.html');
+  });
+
+  after(async () => {
+    await session?.end();
+    await program?.stop();
+    if (dataHome) rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  });
+
+  test('the program starts again in its own process with what was typed a moment before', async () => {
+    await session.type('7*6');
+    // Called once the script's answer is back with the driver: the process is replaced at once.
+    await session.run("setTimeout(() => window.zorpaHost.invoke('process', 'restart'), 300)");
+    // The session ends with the process image it drove.
+    let gone = false;
+    for (let i = 0; i < 100 && !gone; i++) {
+      await sleep(100);
+      gone = await session.run('return 1').then(() => false, () => true);
+    }
+    assert.ok(gone, 'the program restarted');
+    await session.end();
+    session = await program.session();
+    await session.open('zorpa://app/index.html');
+    const stored = JSON.parse(await session.run('return window.zorpaHost.storage.getItem("zorpa")'));
+    assert.equal(stored.state.expr, '7*6');
+    assert.equal(exeOf(program.pid), binary, 'the same process runs the program');
+    assert.equal(program.xvfb.exitCode, null, `the program ended: ${program.log}`);
+    const amounts = await session.run(`
+      return [...document.querySelectorAll('main ul li[data-code]')].map((row) =>
+        row.querySelector('[style*="font-size"]')?.textContent ?? '')`);
+    assert.equal(amounts[0], '42.00');
   });
 });

@@ -4,14 +4,14 @@
 // restarts as the new version.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { copyFileSync, createReadStream, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { AttachedDriver, descendants, exeOf, freePort, waitGone } from './desktop-driver.mjs';
+import { AttachedProgram, exeOf, xdgFolders } from './desktop-driver.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 // Built by tests/CMakeLists.txt: the desktop program at 0.9.0 and at 0.10.0, with the updater's
@@ -83,7 +83,6 @@ describe('desktop program update', () => {
   let web;
   let app;
   let program;
-  let driver;
   let session;
 
   before(async () => {
@@ -111,46 +110,21 @@ describe('desktop program update', () => {
     app = join(scratch, 'app');
     mkdirSync(app);
     copyFileSync(programs.old, join(app, 'zorpa'));
-    const inspector = `127.0.0.1:${await freePort()}`;
-    // The program's own process group, so that Xvfb and WebKit's helpers end with it.
-    const xvfb = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', join(app, 'zorpa'), '--automation'], {
-      detached: true,
-      stdio: ['ignore', 'ignore', 'pipe'],
-      env: {
-        ...process.env,
-        XDG_DATA_HOME: scratch,
-        XDG_CACHE_HOME: join(scratch, 'cache'),
-        XDG_CONFIG_HOME: join(scratch, 'config'),
-        WEBKIT_INSPECTOR_SERVER: inspector,
-        ZORPA_E2E_UPDATE_ENDPOINT: `${folder}/latest.json`,
-        ZORPA_E2E_UPDATE_PUBLIC_KEY: readFileSync(keys.public).toString('base64'),
-        ZORPA_E2E_UPDATE_CA_FILE: certificate.cert,
-      },
+    program = new AttachedProgram(join(app, 'zorpa'), {
+      ...xdgFolders(scratch),
+      ZORPA_E2E_UPDATE_ENDPOINT: `${folder}/latest.json`,
+      ZORPA_E2E_UPDATE_PUBLIC_KEY: readFileSync(keys.public).toString('base64'),
+      ZORPA_E2E_UPDATE_CA_FILE: certificate.cert,
     });
-    program = { xvfb, log: '' };
-    xvfb.stderr.on('data', (chunk) => (program.log += chunk));
     explain = () => `\nrequests: ${web.requests.join(' ') || 'none'}\nprogram: ${program.log.slice(-3000)}`;
-    program.pid = await until('the program runs', () =>
-      descendants(xvfb.pid).find((pid) => exeOf(pid) === join(app, 'zorpa')),
-    );
-    driver = new AttachedDriver(inspector);
-    await driver.start();
-    session = await driver.session();
+    await program.start();
+    session = await program.session();
     await session.open('zorpa://app/index.html');
   });
 
   after(async () => {
     await session?.end();
-    await driver?.stop();
-    if (program) {
-      const all = [program.xvfb.pid, ...descendants(program.xvfb.pid)];
-      try {
-        process.kill(-program.xvfb.pid, 'SIGTERM');
-      } catch {
-        // gone already
-      }
-      await waitGone(all);
-    }
+    await program?.stop();
     web?.server.close();
     if (scratch) rmSync(scratch, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
@@ -193,7 +167,7 @@ describe('desktop program update', () => {
     assert.deepEqual(readdirSync(app), ['zorpa'], 'no staging folder or old copy is left beside it');
 
     await session.end();
-    session = await driver.session();
+    session = await program.session();
     await session.open('zorpa://app/index.html');
     assert.equal(await aboutLine(session), 'Zorpa 0.10.0 · Made by Brenlow · brenlow.com');
     await screenshot(session, 'updated-about');

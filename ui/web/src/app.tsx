@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { readModel, readTexts, readUpdate, type Engine } from './engine';
 import { MainScreen } from './components/main-screen';
 import { LiveRows, sameRowsBesideLiveTexts } from './live-texts';
@@ -32,7 +32,8 @@ export function App({ engine }: { engine: Engine }) {
   // While a row is dragged its sensor owns the keyboard.
   const dragging = useRef(false);
 
-  useEffect(() => {
+  // Listeners before the first paint, so that a key pressed as soon as the screen shows is not lost.
+  useLayoutEffect(() => {
     // An action may change the store more than once; one redraw serves them all.
     let queued = false;
     engine.setListener(() => {
@@ -62,7 +63,6 @@ export function App({ engine }: { engine: Engine }) {
         queueMicrotask(() => queueMicrotask(() => performance.mark('zorpa-drawn')));
       });
     });
-    engine.firstDraw();
 
     const onVisibility = () => engine.visibility(document.visibilityState === 'visible');
     const onKey = (event: KeyboardEvent) => {
@@ -83,6 +83,11 @@ export function App({ engine }: { engine: Engine }) {
       document.removeEventListener('visibilitychange', onVisibility);
       window.removeEventListener('keydown', onKey);
     };
+  }, [engine]);
+
+  // After the first paint: the screen's timers and its first rates refresh start from there.
+  useEffect(() => {
+    engine.firstDraw();
   }, [engine]);
 
   return <MainScreen engine={engine} live={live} model={model} texts={texts} onDragging={(on) => (dragging.current = on)} />;
