@@ -17,8 +17,14 @@ for (const bin of list(join(root, 'build/native/tests'), /_tests$/))
   suites.push({ name: `native ${bin.split('/').pop()}`, kind: 'gtest', cmd: [bin] });
 for (const js of list(join(root, 'build/wasm/tests'), /_tests\.js$/))
   suites.push({ name: `wasm ${js.split('/').pop()}`, kind: 'gtest', cmd: ['node', '--stack-size=4000', js] });
+// The desktop program's tests each drive a real window with WebKit's driver; they run one at a time,
+// the rest side by side.
 const nodeTests = list(join(root, 'tests/node'), /\.test\.mjs$/);
-if (nodeTests.length) suites.push({ name: 'node', kind: 'node', cmd: ['node', '--test', '--test-reporter=tap', ...nodeTests] });
+const desktopTests = nodeTests.filter((file) => /\/desktop-[^/]*$/.test(file));
+const otherTests = nodeTests.filter((file) => !desktopTests.includes(file));
+if (otherTests.length) suites.push({ name: 'node', kind: 'node', cmd: ['node', '--test', '--test-reporter=tap', ...otherTests] });
+if (desktopTests.length)
+  suites.push({ name: 'node desktop', kind: 'node', cmd: ['node', '--test', '--test-concurrency=1', '--test-reporter=tap', ...desktopTests] });
 for (const bin of list(join(root, 'build/fuzz/fuzz'), /_fuzz$/)) {
   const name = bin.split('/').pop();
   // New inputs go into a scratch copy of the seeds, never into the checked-in corpus.

@@ -3,6 +3,7 @@
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync, readlinkSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { connect } from 'node:net';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -16,6 +17,22 @@ export const xdgFolders = (dir) => ({
   XDG_CACHE_HOME: join(dir, 'cache'),
   XDG_CONFIG_HOME: join(dir, 'config'),
 });
+
+// Resolves once something accepts connections at host:port, or rejects after `timeout` ms.
+export async function listening(address, timeout = 30000) {
+  const [host, port] = address.split(':');
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const open = await new Promise((done) => {
+      const socket = connect(Number(port), host);
+      socket.once('connect', () => (socket.destroy(), done(true)));
+      socket.once('error', () => done(false));
+    });
+    if (open) return;
+    await sleep(100);
+  }
+  throw new Error(`nothing listens at ${address}`);
+}
 
 export const freePort = () =>
   new Promise((done, fail) => {
@@ -158,7 +175,10 @@ export class AttachedDriver extends Driver {
     if (!this.process || this.process.exitCode !== null) return;
     const exited = new Promise((done) => this.process.once('exit', done));
     this.process.kill('SIGTERM');
-    await exited;
+    if ((await Promise.race([exited, sleep(5000).then(() => 'timeout')])) === 'timeout') {
+      this.process.kill('SIGKILL');
+      await exited;
+    }
   }
 
   // The target answers the first session request once it listens; until then the driver fails it.
@@ -189,7 +209,7 @@ export class AttachedProgram {
   }
 
   async start() {
-    const inspector = `127.0.0.1:${await freePort()}`;
+    const inspector = (this.inspector = `127.0.0.1:${await freePort()}`);
     // A process group of its own, so that Xvfb and WebKit's helpers end with it.
     this.xvfb = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', this.executable, '--automation'], {
       detached: true,
@@ -202,11 +222,23 @@ export class AttachedProgram {
       if (!this.pid) await sleep(100);
     }
     if (!this.pid) throw new Error(`${this.executable} did not start: ${this.log}`);
+    // The driver asks for a session once, so the program's automation server must be up first.
+    await listening(inspector);
     this.driver = new AttachedDriver(inspector);
     await this.driver.start();
   }
 
   session() {
+    return this.driver.session();
+  }
+
+  // A session with the program as it runs after a restart, through a new driver: the old one
+  // may still wait on the connection the restart cut.
+  async reattach() {
+    await this.driver.stop();
+    await listening(this.inspector);
+    this.driver = new AttachedDriver(this.inspector);
+    await this.driver.start();
     return this.driver.session();
   }
 

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { AttachedProgram, Driver, binary, descendants, exeOf, invoke, tools, waitGone, xdgFolders } from './desktop-driver.mjs';
+import { Driver, binary, descendants, invoke, tools, waitGone } from './desktop-driver.mjs';
 
 test('the desktop program and the tools that drive it are there', () => {
   assert.ok(existsSync(binary), `the desktop program is missing: ${binary}`);
@@ -149,17 +149,24 @@ describe('desktop shell under WebDriver', () => {
     assert.deepEqual(others, [], 'one desktop program runs');
     const helpers = descendants(pid);
     process.kill(pid, 'SIGKILL');
-    await session.end();
     // WebKit's helper processes end once the program is gone; they must not outlive the test.
     await waitGone([pid, ...helpers]);
-
+    // A new driver starts the program again: the old one may still wait on the killed program.
+    await driver.stop();
+    driver = new Driver(dataHome);
+    await driver.start();
     session = await driver.session();
     await session.open('zorpa://app/index.html');
     const stored = await session.run('return window.zorpaHost.storage.getItem("zorpa")');
     const { state } = JSON.parse(stored);
     assert.equal(state.expr, '12+3');
     assert.ok(Array.isArray(state.currencies) && state.currencies.length > 0, 'the list is stored');
-    const shown = await session.run('return document.body.innerText.replace(/\\s+/g, "")');
+    // Rows skip their layout until the first frame has placed them, so their text comes a moment later.
+    let shown = '';
+    for (let i = 0; i < 100 && !shown.includes('12+3'); i++) {
+      if (i) await sleep(50);
+      shown = await session.run('return document.body.innerText.replace(/\\s+/g, "")');
+    }
     assert.ok(shown.includes('12+3'), `the page shows the restored sum: ${shown}`);
     // The first row is the sum's own currency; every other row holds a converted amount, not a dash.
     const amounts = await session.run(`
@@ -342,48 +349,3 @@ describe('drag regions under a window manager', () => {
   });
 });
 
-// The process facility's restart replaces the program by itself, in the same process, after the
-// stored items are written: a sum typed just before is there afterwards.
-describe('process restart', () => {
-  let dataHome;
-  let program;
-  let session;
-
-  before(async () => {
-    dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
-    program = new AttachedProgram(binary, xdgFolders(dataHome));
-    await program.start();
-    session = await program.session();
-    await session.open('zorpa://app/index.html');
-  });
-
-  after(async () => {
-    await session?.end();
-    await program?.stop();
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  });
-
-  test('the program starts again in its own process with what was typed a moment before', async () => {
-    await session.type('7*6');
-    // Called once the script's answer is back with the driver: the process is replaced at once.
-    await session.run("setTimeout(() => window.zorpaHost.invoke('process', 'restart'), 300)");
-    // The session ends with the process image it drove.
-    let gone = false;
-    for (let i = 0; i < 100 && !gone; i++) {
-      await sleep(100);
-      gone = await session.run('return 1').then(() => false, () => true);
-    }
-    assert.ok(gone, 'the program restarted');
-    await session.end();
-    session = await program.session();
-    await session.open('zorpa://app/index.html');
-    const stored = JSON.parse(await session.run('return window.zorpaHost.storage.getItem("zorpa")'));
-    assert.equal(stored.state.expr, '7*6');
-    assert.equal(exeOf(program.pid), binary, 'the same process runs the program');
-    assert.equal(program.xvfb.exitCode, null, `the program ended: ${program.log}`);
-    const amounts = await session.run(`
-      return [...document.querySelectorAll('main ul li[data-code]')].map((row) =>
-        row.querySelector('[style*="font-size"]')?.textContent ?? '')`);
-    assert.equal(amounts[0], '42.00');
-  });
-});

@@ -166,8 +166,7 @@ describe('desktop program update', () => {
     assert.equal(exeOf(program.pid), installed, 'the process runs the installed path, not a deleted file');
     assert.deepEqual(readdirSync(app), ['zorpa'], 'no staging folder or old copy is left beside it');
 
-    await session.end();
-    session = await program.session();
+    session = await program.reattach();
     await session.open('zorpa://app/index.html');
     assert.equal(await aboutLine(session), 'Zorpa 0.10.0 · Made by Brenlow · brenlow.com');
     await screenshot(session, 'updated-about');
