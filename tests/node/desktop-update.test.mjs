@@ -63,6 +63,9 @@ async function startServer(www, certificate) {
 const shotsDir = join(root, 'build/reports/desktop');
 async function screenshot(session, name) {
   mkdirSync(shotsDir, { recursive: true });
+  // The capture is of the last painted frame: let the page paint what the test has just read.
+  await session.runAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
+  await sleep(500);
   writeFileSync(join(shotsDir, `${name}.png`), Buffer.from(await session.call('GET', '/screenshot'), 'base64'));
 }
 
