@@ -1,6 +1,6 @@
 # make run: set up, build and start Zorpa.  make test: set up, build both targets, run every suite.
 # make release: build, pack and sign a desktop release (see README, "Releases").
-.PHONY: setup build native wasm web fuzz test run demo bench clean release
+.PHONY: setup build native wasm web fuzz test run demo bench clean release package
 
 setup:
 	@scripts/setup.sh
@@ -42,6 +42,10 @@ bench: build
 
 release: build
 	@scripts/release.sh
+
+# The Debian package, build/package/zorpa_VERSION_amd64.deb (see README, "Install").
+package: native
+	cpack --config build/native/CPackConfig.cmake -B build/package
 
 clean:
 	rm -rf build

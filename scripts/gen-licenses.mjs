@@ -105,6 +105,16 @@ export function licenceText(npmSections, native) {
   ].join('\n');
 }
 
+// The sections of a text that licenceText wrote.
+export function parseLicenceText(text) {
+  const rule = '='.repeat(48);
+  const parts = text.split(`\n${rule}\n`);
+  const sections = [];
+  for (let i = 1; i + 1 < parts.length; i += 2)
+    sections.push({ title: parts[i], text: parts[i + 1].replace(/^\n/, '').trimEnd() });
+  return sections;
+}
+
 // Emits licenses.txt into the build with the packages that are in it.
 export function licences() {
   let tailwind = false;

@@ -24,7 +24,8 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
         return Failure(std::string("the rates feed address is not an https address: ") +
                        settings.ratesFeedUrl);
     }
-    if (!isHttps(settings.updater.endpoint)) {
+    // No endpoint: the program is installed by the system, which updates it.
+    if (!settings.updater.endpoint.empty() && !isHttps(settings.updater.endpoint)) {
         return Failure(std::string("the update endpoint is not an https address: ") +
                        settings.updater.endpoint);
     }
@@ -51,12 +52,9 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
     // The rates feed is the only address the interface itself fetches; the updater runs here.
     std::vector<std::string> connect{*webOrigin(settings.ratesFeedUrl)};
 
-    AppIdentity identity{"Zorpa",
-                         settings.version,
-                         "com.brenlow.zorpa",
-                         "Zorpa currency calculator",
-                         "zorpa",
-                         "https://brenlow.com"};
+    AppIdentity identity{
+        "Zorpa", settings.version,     "com.brenlow.zorpa", "Zorpa currency calculator",
+        "zorpa", "https://brenlow.com"};
     WindowSettings window{"main", "Zorpa", 420, 780, 360, 620, 18, 24};
     return ShellConfig{std::move(identity),
                        window,

@@ -34,7 +34,7 @@ struct WindowSettings {
 
 // Where releases come from and who signs them.
 struct UpdaterSettings {
-    std::string endpoint;    // the release manifest's HTTPS address
+    std::string endpoint;    // the release manifest's HTTPS address; empty: no self-updates
     std::string publicKey{}; // Base64 text of the Minisign public key file
     std::string target{};    // this build's key in the manifest's `platforms`, e.g. linux-x86_64
     std::string caFile{};    // trust only these certificates; empty: the system's store

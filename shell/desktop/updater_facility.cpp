@@ -44,6 +44,8 @@ nlohmann::json recordJson(const updater::UpdateRecord &record, long handle) {
 } // namespace
 
 Result<updater::UpdaterConfig, std::string> updaterConfigFor(const ShellConfig &config) {
+    if (config.updater.endpoint.empty())
+        return std::string(systemUpdatesMessage);
     // Read now: once an update is installed, the running file is no longer the installed one.
     auto executable = updater::currentExecutable();
     if (!executable)

@@ -64,6 +64,9 @@ class UpdaterFacility : public Facility, public std::enable_shared_from_this<Upd
     std::map<long, Downloaded> packages_;
 };
 
+// Why a program built without an update endpoint offers no update: its files are the system's.
+inline constexpr char systemUpdatesMessage[] = "this copy is updated with the system's packages";
+
 // The updater's settings for this shell configuration and the running program.
 Result<updater::UpdaterConfig, std::string> updaterConfigFor(const ShellConfig &config);
 
