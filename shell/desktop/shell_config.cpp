@@ -52,9 +52,12 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
     // The rates feed is the only address the interface itself fetches; the updater runs here.
     std::vector<std::string> connect{*webOrigin(settings.ratesFeedUrl)};
 
-    AppIdentity identity{
-        "Zorpa", settings.version,     "com.brenlow.zorpa", "Zorpa currency calculator",
-        "zorpa", "https://brenlow.com"};
+    AppIdentity identity{"Zorpa",
+                         settings.version,
+                         "com.brenlow.zorpa",
+                         "Zorpa currency calculator",
+                         "zorpa",
+                         "https://brenlow.com"};
     WindowSettings window{"main", "Zorpa", 420, 780, 360, 620, 18, 24};
     return ShellConfig{std::move(identity),
                        window,
