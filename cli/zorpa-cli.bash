@@ -19,10 +19,10 @@ _zorpa_cli() {
 
     # A usage of several forms ("rates fetch ... | rates check ...") names a subcommand in each.
     local -a forms
-    local subcommands="" form
+    local subcommands="" form skip
     IFS='|' read -ra forms <<<"$usage"
     for form in "${forms[@]}"; do
-        read -r _ form <<<"$form"
+        read -r skip form <<<"$form"
         [[ $form =~ ^([a-z][a-z-]*)( |$) ]] && subcommands+=" ${BASH_REMATCH[1]}"
     done
     local first=2
@@ -52,7 +52,7 @@ _zorpa_cli() {
         return
     fi
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u)" -- "$cur"))
+        COMPREPLY=($(compgen -W "--help $(grep -oE -- '--[a-z][a-z-]*' <<<"$usage")" -- "$cur"))
         return
     fi
     [[ $usage == *FILE ]] && _filedir

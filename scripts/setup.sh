@@ -16,6 +16,8 @@ packages=(
     libarchive-dev minisign openssl python3                           # updater, its tests, releases
     chromium                                                          # interface tests in a real browser
     librsvg2-bin                                                      # raster icons of the web build
+    scdoc dpkg-dev file bash-completion                               # Debian package, manual pages
+    lintian desktop-file-utils appstream                              # the package's checkers
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

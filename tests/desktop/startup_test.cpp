@@ -77,6 +77,15 @@ TEST(ShellConfiguration, GivesTheUpdaterAnHttpsEndpointAUsableKeyAndTheSystemsCe
     EXPECT_TRUE(updates.transport.caFile.empty()) << "releases trust the system's certificates";
 }
 
+TEST(ShellConfiguration, ABuildWithoutAnUpdateEndpointLeavesUpdatesToTheSystem) {
+    auto built = buildShellConfig({"1.0.0", "https://rates.example.com/latest.json", {}, ""},
+                                  AssetTable(embeddedAssets()));
+    ASSERT_TRUE(built.ok()) << built.error();
+    auto updates = updaterConfigFor(built.value());
+    ASSERT_FALSE(updates.ok());
+    EXPECT_EQ(updates.error(), systemUpdatesMessage);
+}
+
 TEST(ShellConfiguration, FailsForAddressesOfTheWrongKindAndAMissingStartPage) {
     const BuildSettings good{"1.0.0",
                              "https://rates.example.com/latest.json",
