@@ -99,6 +99,9 @@ describe('Debian package', () => {
     const elsewhere = spawnSync('grep', ['-rlI', '/usr/local', unpacked], { encoding: 'utf8' }).stdout;
     assert.equal(elsewhere, '', 'installed files name /usr/local');
 
+    const changelog = gunzipSync(readFileSync(join(unpacked, 'usr/share/doc/zorpa/changelog.gz'))).toString('utf8');
+    assert.equal(changelog.split('\n')[0], `zorpa (${projectVersion()}) stable; urgency=medium`);
+
     const copyright = readFileSync(join(unpacked, 'usr/share/doc/zorpa/copyright'), 'utf8');
     assert.match(copyright, /^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\/$/m);
     assert.match(copyright, /^Files: \*\nCopyright: 2026 The Zorpa developers\nLicense: Expat$/m);
