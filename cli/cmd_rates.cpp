@@ -79,7 +79,10 @@ int check(const Command &self, const std::vector<std::string> &args, std::ostrea
         return 1;
     }
     auto document = core::readJson(*text);
-    if (!document)
+    using Kind = core::JsonError::Kind;
+    // A file beyond the reader's limits says why; any other invalid file is just invalid.
+    if (!document && document.error().kind != Kind::notJson &&
+        document.error().kind != Kind::numberOutOfRange)
         err << "zorpa-cli rates: " << parsed.operands[0] << ": " << document.error().message
             << "\n";
     const bool valid = document && core::isValidRates(document.value());
