@@ -75,8 +75,11 @@ test('an abrupt end in the middle of writing leaves a state that restores', asyn
   const dir = mkdtempSync(join(tmpdir(), 'zorpa-kill-'));
   const state = join(dir, 'state.json');
   const child = spawn(cli, ['session', '--now', start, '--state', state], { stdio: ['pipe', 'ignore', 'ignore'] });
+  child.stdin.on('error', () => {}); // input still on its way when the end comes is lost on purpose
   for (let i = 0; i < 400; i++) child.stdin.write(`press ${i % 10}\npress +\n`);
-  await new Promise((r) => setTimeout(r, 60));
+  // The end comes once the first writes are done, however slowly a busy machine starts the program.
+  for (let waited = 0; !existsSync(state) && waited < 5000; waited += 5) await new Promise((r) => setTimeout(r, 5));
+  await new Promise((r) => setTimeout(r, 20));
   child.kill('SIGKILL');
   await new Promise((r) => child.on('exit', r));
   assert.ok(existsSync(state), 'some writes happened before the end');
