@@ -21,6 +21,5 @@ paste <(echo "$bigjs") <(echo "$wasm") <(echo "$native") | awk -F'\t' '{
 }'
 
 echo
-echo "Bounded JSON reading, native then WebAssembly:"
-build/native/bench/json_read_bench
+echo "Bounded JSON reading under WebAssembly (natively it ran above, as json_read_bench):"
 node build/wasm/bench/json_read_bench.js

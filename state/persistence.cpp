@@ -128,6 +128,38 @@ static std::optional<platform::Millis> instant(const Json &json) {
     return platform::Millis(ms);
 }
 
+// The adjustments of known kinds; false when any was left out.
+static bool takeAdjustments(AppState &state, const Json &all) {
+    if (!all.is_object())
+        return false;
+    bool every = true;
+    auto adjustments = std::make_shared<core::Adjustments>();
+    for (const auto &[code, json] : all.items()) {
+        auto adjustment = core::Adjustment::fromJson(json);
+        every = every && adjustment.kind != core::Adjustment::Kind::other;
+        if (adjustment.kind != core::Adjustment::Kind::other)
+            adjustments->emplace(code, std::move(adjustment));
+    }
+    state.adjustments = std::move(adjustments);
+    return every;
+}
+
+// The whole entries, up to maxHistoryEntries; false when any was left out.
+static bool takeHistory(AppState &state, const Json &list) {
+    if (!list.is_array())
+        return false;
+    bool every = true;
+    auto history = std::make_shared<History>();
+    for (const auto &json : list) {
+        auto entry = historyEntry(json);
+        every = every && entry && history->size() < maxHistoryEntries;
+        if (entry && history->size() < maxHistoryEntries)
+            history->push_back(std::move(*entry));
+    }
+    state.history = std::move(history);
+    return every;
+}
+
 // Takes each field that has its kind; false when anything stored was left out.
 static bool mergeFields(AppState &state, const Json &stored) {
     bool whole = true;
@@ -181,34 +213,8 @@ static bool mergeFields(AppState &state, const Json &stored) {
                 *flag = on.get<bool>();
             return on.is_boolean();
         });
-    take("adjustments", [&](const Json &all) {
-        if (!all.is_object())
-            return false;
-        bool every = true;
-        auto adjustments = std::make_shared<core::Adjustments>();
-        for (const auto &[code, json] : all.items()) {
-            auto adjustment = core::Adjustment::fromJson(json);
-            every = every && adjustment.kind != core::Adjustment::Kind::other;
-            if (adjustment.kind != core::Adjustment::Kind::other)
-                adjustments->emplace(code, std::move(adjustment));
-        }
-        state.adjustments = std::move(adjustments);
-        return every;
-    });
-    take("history", [&](const Json &list) {
-        if (!list.is_array())
-            return false;
-        bool every = true;
-        auto history = std::make_shared<History>();
-        for (const auto &json : list) {
-            auto entry = historyEntry(json);
-            every = every && entry && history->size() < maxHistoryEntries;
-            if (entry && history->size() < maxHistoryEntries)
-                history->push_back(std::move(*entry));
-        }
-        state.history = std::move(history);
-        return every;
-    });
+    take("adjustments", [&](const Json &all) { return takeAdjustments(state, all); });
+    take("history", [&](const Json &list) { return takeHistory(state, list); });
     return whole;
 }
 
