@@ -1,4 +1,5 @@
 #include "cli/command.hpp"
+#include "core/json_read.hpp"
 #include "core/rates_fetch.hpp"
 #include "core/rates_validation.hpp"
 #include "shell/platform/http.hpp"
@@ -77,8 +78,14 @@ int check(const Command &self, const std::vector<std::string> &args, std::ostrea
         err << "zorpa-cli rates: cannot read " << parsed.operands[0] << "\n";
         return 1;
     }
-    auto document = nlohmann::ordered_json::parse(*text, nullptr, false);
-    const bool valid = !document.is_discarded() && core::isValidRates(document);
+    auto document = core::readJson(*text);
+    using Kind = core::JsonError::Kind;
+    // A file beyond the reader's limits says why; any other invalid file is just invalid.
+    if (!document && document.error().kind != Kind::notJson &&
+        document.error().kind != Kind::numberOutOfRange)
+        err << "zorpa-cli rates: " << parsed.operands[0] << ": " << document.error().message
+            << "\n";
+    const bool valid = document && core::isValidRates(document.value());
     out << (valid ? "valid" : "invalid") << "\n";
     return valid ? 0 : 1;
 }

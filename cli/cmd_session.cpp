@@ -2,6 +2,7 @@
 #include "cli/host_locale.hpp"
 #include "core/iso_instant.hpp"
 #include "core/json_text.hpp"
+#include "core/utf8.hpp"
 #include "shell/platform/storage.hpp"
 #include "state/app_store.hpp"
 #include "state/persistence.hpp"
@@ -242,6 +243,10 @@ int runSession(const std::vector<std::string> &args, std::ostream &out, std::ost
             command.push_back(word);
         if (command.empty() || command[0].starts_with('#'))
             continue;
+        if (!core::isValidUtf8(line)) {
+            err << "zorpa-cli session: not valid UTF-8 text, line refused\n";
+            continue;
+        }
         if (auto error = runLine(store, clock, command, out))
             err << "zorpa-cli session: " << *error << "\n";
     }

@@ -1,5 +1,8 @@
 #include "core/iso_instant.hpp"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace zorpa::core {
 
 namespace {
@@ -136,6 +139,29 @@ std::optional<std::int64_t> instantMillis(std::string_view text) {
     if (result > limit || result < -limit)
         return std::nullopt;
     return result;
+}
+
+std::string compactUtc(std::int64_t ms) {
+    constexpr std::int64_t limit = 8'640'000'000'000'000, day = 86'400'000;
+    ms = std::clamp(ms, -limit, limit);
+    const std::int64_t days = (ms >= 0 ? ms : ms - (day - 1)) / day;
+    const std::int64_t inDay = ms - days * day;
+    // Days to a civil date, the inverse of daysFromCivil (after H. Hinnant).
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t dayOfEra = z - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
+    const std::int64_t month = shifted < 10 ? shifted + 3 : shifted - 9;
+    const auto part = [](std::int64_t value) { return static_cast<long long>(value); };
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lld%03lldZ",
+                  part(yearOfEra + era * 400 + (month <= 2)), part(month),
+                  part(dayOfYear - (153 * shifted + 2) / 5 + 1), part(inDay / 3'600'000),
+                  part(inDay / 60'000 % 60), part(inDay / 1000 % 60), part(inDay % 1000));
+    return text;
 }
 
 } // namespace zorpa::core

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zorpa::core {
@@ -11,5 +12,9 @@ namespace zorpa::core {
 // A text without an offset is read as UTC, as the documents' dates are. None for anything else, for
 // a date that does not exist and for an instant beyond ±8.64e15 ms.
 std::optional<std::int64_t> instantMillis(std::string_view text);
+
+// An instant as a compact UTC text that sorts by time and fits in a file name, for example
+// 20261219T074512345Z; instants beyond ±8.64e15 ms are taken at that limit.
+std::string compactUtc(std::int64_t ms);
 
 } // namespace zorpa::core

@@ -1,5 +1,6 @@
 #include "core/rates_fetch.hpp"
 
+#include "core/json_read.hpp"
 #include "core/rates_validation.hpp"
 
 #include <nlohmann/json.hpp>
@@ -12,35 +13,6 @@
 
 namespace zorpa::core {
 
-namespace {
-
-// Parses only to learn why a text was refused: a number too large for a double is a rate that
-// reads as infinity, an invalid document rather than a text that is not JSON.
-class RefusalReason : public nlohmann::json_sax<nlohmann::ordered_json> {
-  public:
-    bool overflow = false;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t &) override { return true; }
-    bool string(string_t &) override { return true; }
-    bool binary(binary_t &) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t &) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string &,
-                     const nlohmann::detail::exception &error) override {
-        overflow = error.id == 406;
-        return false;
-    }
-};
-
-} // namespace
-
 std::string_view ratesFeedUrl() {
     return ZORPA_RATES_FEED_URL;
 }
@@ -51,16 +23,20 @@ RatesResult readRatesResponse(const platform::HttpResult &response) {
     const platform::HttpResponse &answer = response.value();
     if (answer.status < 200 || answer.status > 299)
         return RatesFailure{"Rates request failed (" + std::to_string(answer.status) + ")"};
-    auto document = nlohmann::ordered_json::parse(answer.body, nullptr, false);
-    if (document.is_discarded()) {
-        RefusalReason reason;
-        nlohmann::ordered_json::sax_parse(answer.body, &reason);
-        return RatesFailure{reason.overflow ? "Rates file is invalid"
-                                            : "Rates file is not valid JSON"};
+    auto document = readJson(answer.body);
+    if (!document) {
+        switch (document.error().kind) {
+        case JsonError::Kind::notJson:
+            return RatesFailure{"Rates file is not valid JSON"};
+        case JsonError::Kind::numberOutOfRange: // a rate that reads as infinity
+            return RatesFailure{"Rates file is invalid"};
+        default:
+            return RatesFailure{"Rates file is refused: " + document.error().message};
+        }
     }
-    if (!isValidRates(document))
+    if (!isValidRates(document.value()))
         return RatesFailure{"Rates file is invalid"};
-    return RatesSnapshot(std::move(document));
+    return RatesSnapshot(std::move(document.value()));
 }
 
 void fetchRates(platform::Http &http, const std::string &url,

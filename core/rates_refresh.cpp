@@ -6,12 +6,25 @@
 
 namespace zorpa::core {
 
-bool adoptsRates(const RatesSnapshot &incoming, const RatesSnapshot *inUse) {
+bool adoptsRates(const RatesSnapshot &incoming, const RatesSnapshot *inUse, platform::Millis now) {
     if (!inUse)
         return false;
     auto incomingAt = instantMillis(incoming.updatedAt());
     auto inUseAt = instantMillis(inUse->updatedAt());
-    return incomingAt && inUseAt && *incomingAt >= *inUseAt;
+    if (!incomingAt || !inUseAt)
+        return false;
+    const auto ahead = [now](std::int64_t at) {
+        return isInstant(now) && at - now > futureSlack; // both within a date's range
+    };
+    if (ahead(*inUseAt))
+        return true;
+    return (ahead(*incomingAt) ? now : *incomingAt) >= *inUseAt;
+}
+
+bool refreshDue(platform::Millis now, platform::Millis lastChecked) {
+    if (!isInstant(now) || !isInstant(lastChecked) || lastChecked > now)
+        return true;
+    return now - lastChecked >= refreshInterval; // both within a date's range: no overflow
 }
 
 RatesRefresher::RatesRefresher(std::function<RatesFields()> getState,
@@ -24,7 +37,7 @@ void RatesRefresher::refreshRates(bool force) const {
     const RatesFields current = context_->getState();
     if (current.status == RatesStatus::loading)
         return;
-    if (!force && context_->clock->now() - current.lastChecked < refreshInterval)
+    if (!force && !refreshDue(context_->clock->now(), current.lastChecked))
         return;
     context_->setState({.status = RatesStatus::loading});
     fetchRates(*context_->http, context_->url, [context = context_](const RatesResult &outcome) {
@@ -36,7 +49,7 @@ void RatesRefresher::refreshRates(bool force) const {
         // Compared with the document in use now, not when the request started.
         const RatesFields latest = context->getState();
         RatesChange change{.lastChecked = now, .status = RatesStatus::idle};
-        if (adoptsRates(outcome.value(), latest.rates.get()))
+        if (adoptsRates(outcome.value(), latest.rates.get(), now))
             change.rates = std::make_shared<const RatesSnapshot>(outcome.value());
         context->setState(change);
     });

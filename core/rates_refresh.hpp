@@ -15,6 +15,16 @@ namespace zorpa::core {
 // Smallest time between two unforced requests; exactly this long after the last one is due.
 constexpr platform::Millis refreshInterval = 1'800'000;
 
+// The range of a JavaScript date, in ms on either side of the epoch; a time outside it is none.
+constexpr platform::Millis maxInstant = 8'640'000'000'000'000;
+constexpr bool isInstant(platform::Millis ms) {
+    return ms >= -maxInstant && ms <= maxInstant;
+}
+
+// Whether an unforced request is due at `now`. A `lastChecked` after now (a clock that was once
+// ahead) or outside the range of a date counts as never checked.
+bool refreshDue(platform::Millis now, platform::Millis lastChecked);
+
 enum class RatesStatus { idle, loading, error };
 
 // The store's fields that a refresh reads: the document in use, when the last request ended (0 for
@@ -32,9 +42,14 @@ struct RatesChange {
     std::optional<RatesStatus> status = std::nullopt;
 };
 
-// Whether a downloaded document replaces the one in use: its updatedAt is the same instant or
-// later. A text that is not an ISO 8601 date-time, on either side, keeps the document in use.
-bool adoptsRates(const RatesSnapshot &incoming, const RatesSnapshot *inUse);
+// An updatedAt later than this after now is no real date: a clock far ahead, or a hostile feed.
+constexpr platform::Millis futureSlack = 86'400'000;
+
+// Whether a downloaded document replaces the one in use at `now`: its updatedAt is the same instant
+// or later. A text that is not an ISO 8601 date-time, on either side, keeps the document in use. A
+// date more than futureSlack ahead of now wins nothing by itself: an incoming document so dated
+// counts as dated now, and a document in use so dated gives way to any incoming one.
+bool adoptsRates(const RatesSnapshot &incoming, const RatesSnapshot *inUse, platform::Millis now);
 
 // The store action refreshRates over the record's rates fields. `getState` reads the current
 // record, `setState` applies one change of it. `http` and `clock` must outlive every request.

@@ -1,5 +1,6 @@
 #include "core/rates_snapshot.hpp"
 
+#include "core/json_read.hpp"
 #include "core/json_text.hpp"
 
 #include <nlohmann/json.hpp>
@@ -86,10 +87,10 @@ RatesSnapshot::RatesSnapshot(nlohmann::ordered_json document)
 }
 
 std::optional<RatesSnapshot> RatesSnapshot::parse(std::string_view text) {
-    auto document = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
-    if (document.is_discarded())
+    auto document = readJson(text);
+    if (!document)
         return std::nullopt;
-    return RatesSnapshot(std::move(document));
+    return RatesSnapshot(std::move(document.value()));
 }
 
 std::string RatesSnapshot::text(const char *member) const {

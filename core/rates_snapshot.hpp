@@ -58,7 +58,7 @@ class RateTable {
 class RatesSnapshot {
   public:
     explicit RatesSnapshot(nlohmann::ordered_json document);
-    // None when the text is not JSON; any JSON value is taken.
+    // None when the text is not JSON or lies beyond documentLimits; any JSON value is taken.
     static std::optional<RatesSnapshot> parse(std::string_view text);
 
     const nlohmann::ordered_json &document() const { return *document_; }

@@ -25,7 +25,8 @@ bool isValidRates(const nlohmann::ordered_json &value) {
         if (!rate.is_number())
             return false;
         const double number = rate.get<double>();
-        if (!std::isfinite(number) || !(number > 0))
+        // A subnormal rate's reciprocal is infinite: no conversion can use it.
+        if (!std::isnormal(number) || !(number > 0))
             return false;
     }
     return true;

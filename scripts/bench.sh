@@ -19,3 +19,7 @@ paste <(echo "$bigjs") <(echo "$wasm") <(echo "$native") | awk -F'\t' '{
     same = ($3 == $6 && $3 == $9) ? "yes" : "NO: " $3 " / " $6 " / " $9;
     printf "%-14s %10d %10d %10d %9.1f %9.1f  %s\n", $1, $2, $5, $8, $2 / $5, $2 / $8, same
 }'
+
+echo
+echo "Bounded JSON reading under WebAssembly (natively it ran above, as json_read_bench):"
+node build/wasm/bench/json_read_bench.js

@@ -4,6 +4,7 @@
 #include "core/default_currencies.hpp"
 #include "core/expression.hpp"
 #include "core/format.hpp"
+#include "core/utf8.hpp"
 #include "state/persistence.hpp"
 
 #include <algorithm>
@@ -106,11 +107,18 @@ void AppStore::write() {
         services_.storage->set(storageKey, storedText(state_));
 }
 
+// Text that is not valid UTF-8 never enters the record: its stored form could not be read back.
+static bool allText(std::initializer_list<std::string_view> texts) {
+    return std::all_of(texts.begin(), texts.end(), core::isValidUtf8);
+}
+
 static bool startsNewNumber(std::string_view key) {
     return key == "." || (key.size() == 1 && key[0] >= '0' && key[0] <= '9');
 }
 
 void AppStore::press(std::string_view key) {
+    if (!allText({key}))
+        return;
     if (key == "=") {
         if (state_.expr.empty())
             return;
@@ -150,7 +158,7 @@ std::optional<core::Decimal> AppStore::amountIn(std::string_view code) const {
 }
 
 void AppStore::setActive(const std::string &code) {
-    if (code == state_.active)
+    if (code == state_.active || !allText({code}))
         return;
     std::string expr;
     if (auto value = currentValue()) {
@@ -167,7 +175,7 @@ void AppStore::setActive(const std::string &code) {
 
 void AppStore::addCurrency(const std::string &code) {
     const CodeList &list = *state_.currencies;
-    if (std::find(list.begin(), list.end(), code) != list.end())
+    if (std::find(list.begin(), list.end(), code) != list.end() || !allText({code}))
         return;
     auto next = std::make_shared<CodeList>(list);
     next->push_back(code);
@@ -187,6 +195,8 @@ void AppStore::removeCurrency(const std::string &code) {
 }
 
 void AppStore::setCurrencies(CodeList codes) {
+    if (!std::all_of(codes.begin(), codes.end(), core::isValidUtf8))
+        return;
     auto next = std::make_shared<const CodeList>(std::move(codes));
     setState([&](AppState &s) { s.currencies = std::move(next); });
 }
@@ -196,6 +206,8 @@ void AppStore::setKeypadOpen(bool open) {
 }
 
 void AppStore::setAdjustment(const std::string &code, std::optional<core::Adjustment> adjustment) {
+    if (!allText({code, adjustment ? adjustment->per : ""}))
+        return;
     auto next = core::withAdjustment(state_.adjustments, code, adjustment);
     setState([&](AppState &s) { s.adjustments = std::move(next); });
 }
@@ -231,6 +243,8 @@ void AppStore::recordHistory() {
 }
 
 void AppStore::restoreHistory(const HistoryEntry &entry) {
+    if (!allText({entry.active, entry.expr}))
+        return;
     std::shared_ptr<const CodeList> currencies = state_.currencies;
     if (std::find(currencies->begin(), currencies->end(), entry.active) == currencies->end()) {
         auto appended = std::make_shared<CodeList>(*currencies);

@@ -59,7 +59,7 @@ class AppStore {
     void setState(const std::function<void(AppState &)> &update, bool persist = true);
     [[nodiscard]] Subscription subscribe(Listener listener);
 
-    // Actions.
+    // Actions. One given text that is not valid UTF-8 does nothing: it never enters the record.
     void press(std::string_view key);
     void setActive(const std::string &code);
     void addCurrency(const std::string &code);
@@ -83,6 +83,7 @@ class AppStore {
     std::optional<core::Decimal> amountIn(std::string_view code) const;
 
     // Reads the stored record and merges it in once at start, without writing it; persistence.hpp.
+    // A record that does not read whole is first copied aside under asideKey(now).
     void restoreState();
 
     const StoreServices &services() const { return services_; }

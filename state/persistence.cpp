@@ -1,6 +1,9 @@
 #include "state/persistence.hpp"
 
+#include "core/iso_instant.hpp"
+#include "core/json_read.hpp"
 #include "core/json_text.hpp"
+#include "core/rates_refresh.hpp"
 #include "state/app_store.hpp"
 
 #include <nlohmann/json.hpp>
@@ -109,48 +112,110 @@ static std::optional<HistoryEntry> historyEntry(const Json &json) {
     return entry;
 }
 
-static void mergeFields(AppState &state, const Json &stored) {
-    if (auto it = stored.find("currencies"); it != stored.end() && it->is_array()) {
+// A time a date can hold, in whole milliseconds; none for anything else.
+static std::optional<platform::Millis> instant(const Json &json) {
+    if (json.is_number_unsigned())
+        return json.get<std::uint64_t>() <= std::uint64_t(core::maxInstant)
+                   ? std::optional(platform::Millis(json.get<std::uint64_t>()))
+                   : std::nullopt;
+    if (json.is_number_integer())
+        return core::isInstant(json.get<platform::Millis>())
+                   ? std::optional(json.get<platform::Millis>())
+                   : std::nullopt;
+    const double ms = json.get<double>();
+    if (!(ms >= -double(core::maxInstant) && ms <= double(core::maxInstant)))
+        return std::nullopt; // a cast of it would be undefined
+    return platform::Millis(ms);
+}
+
+// The adjustments of known kinds; false when any was left out.
+static bool takeAdjustments(AppState &state, const Json &all) {
+    if (!all.is_object())
+        return false;
+    bool every = true;
+    auto adjustments = std::make_shared<core::Adjustments>();
+    for (const auto &[code, json] : all.items()) {
+        auto adjustment = core::Adjustment::fromJson(json);
+        every = every && adjustment.kind != core::Adjustment::Kind::other;
+        if (adjustment.kind != core::Adjustment::Kind::other)
+            adjustments->emplace(code, std::move(adjustment));
+    }
+    state.adjustments = std::move(adjustments);
+    return every;
+}
+
+// The whole entries, up to maxHistoryEntries; false when any was left out.
+static bool takeHistory(AppState &state, const Json &list) {
+    if (!list.is_array())
+        return false;
+    bool every = true;
+    auto history = std::make_shared<History>();
+    for (const auto &json : list) {
+        auto entry = historyEntry(json);
+        every = every && entry && history->size() < maxHistoryEntries;
+        if (entry && history->size() < maxHistoryEntries)
+            history->push_back(std::move(*entry));
+    }
+    state.history = std::move(history);
+    return every;
+}
+
+// Takes each field that has its kind; false when anything stored was left out.
+static bool mergeFields(AppState &state, const Json &stored) {
+    bool whole = true;
+    // A field given with another kind, or with content the record cannot hold, is left out.
+    const auto take = [&whole, &stored](const char *name, auto &&fits) {
+        auto it = stored.find(name);
+        if (it == stored.end())
+            return;
+        whole = fits(*it) && whole;
+    };
+    take("currencies", [&](const Json &list) {
+        if (!list.is_array())
+            return false;
         CodeList codes;
-        bool allCodes = true;
-        for (const auto &code : *it) {
-            allCodes = allCodes && code.is_string();
-            if (allCodes && std::find(codes.begin(), codes.end(), code) == codes.end())
+        for (const auto &code : list) {
+            if (!code.is_string())
+                return false;
+            if (std::find(codes.begin(), codes.end(), code) == codes.end())
                 codes.push_back(code.get<std::string>());
         }
-        if (allCodes && !codes.empty()) // the list never loses its last code
-            state.currencies = std::make_shared<const CodeList>(std::move(codes));
-    }
-    if (auto active = text(stored, "active"))
-        state.active = *active;
-    if (auto expr = text(stored, "expr"))
-        state.expr = *expr;
-    if (auto it = stored.find("rates"); it != stored.end() && it->is_object())
-        state.rates = std::make_shared<const core::RatesSnapshot>(*it);
-    if (auto it = stored.find("lastChecked"); it != stored.end() && it->is_number())
-        state.lastChecked = it->get<platform::Millis>();
-    if (auto it = stored.find("keypadOpen"); it != stored.end() && it->is_boolean())
-        state.keypadOpen = it->get<bool>();
-    if (auto it = stored.find("adjustments"); it != stored.end() && it->is_object()) {
-        auto adjustments = std::make_shared<core::Adjustments>();
-        for (const auto &[code, json] : it->items()) {
-            auto adjustment = core::Adjustment::fromJson(json);
-            if (adjustment.kind != core::Adjustment::Kind::other)
-                adjustments->emplace(code, std::move(adjustment));
-        }
-        state.adjustments = std::move(adjustments);
-    }
-    if (auto it = stored.find("history"); it != stored.end() && it->is_array()) {
-        auto history = std::make_shared<History>();
-        for (const auto &json : *it)
-            if (auto entry = historyEntry(json); entry && history->size() < maxHistoryEntries)
-                history->push_back(std::move(*entry));
-        state.history = std::move(history);
-    }
-    if (auto it = stored.find("keepHistory"); it != stored.end() && it->is_boolean())
-        state.keepHistory = it->get<bool>();
-    if (auto it = stored.find("haptics"); it != stored.end() && it->is_boolean())
-        state.haptics = it->get<bool>();
+        if (codes.empty()) // the list never loses its last code
+            return false;
+        state.currencies = std::make_shared<const CodeList>(std::move(codes));
+        return true;
+    });
+    take("active", [&](const Json &active) {
+        if (active.is_string())
+            state.active = active.get<std::string>();
+        return active.is_string();
+    });
+    take("expr", [&](const Json &expr) {
+        if (expr.is_string())
+            state.expr = expr.get<std::string>();
+        return expr.is_string();
+    });
+    take("rates", [&](const Json &rates) {
+        if (rates.is_object())
+            state.rates = std::make_shared<const core::RatesSnapshot>(rates);
+        return rates.is_object();
+    });
+    take("lastChecked", [&](const Json &at) {
+        auto ms = at.is_number() ? instant(at) : std::nullopt;
+        state.lastChecked = ms.value_or(at.is_number() ? 0 : state.lastChecked);
+        return ms.has_value();
+    });
+    for (auto [name, flag] : {std::pair{"keypadOpen", &state.keypadOpen},
+                              {"keepHistory", &state.keepHistory},
+                              {"haptics", &state.haptics}})
+        take(name, [flag = flag](const Json &on) {
+            if (on.is_boolean())
+                *flag = on.get<bool>();
+            return on.is_boolean();
+        });
+    take("adjustments", [&](const Json &all) { return takeAdjustments(state, all); });
+    take("history", [&](const Json &list) { return takeHistory(state, list); });
+    return whole;
 }
 
 RestoreResult mergeStored(const AppState &current, std::optional<std::string_view> stored) {
@@ -159,11 +224,13 @@ RestoreResult mergeStored(const AppState &current, std::optional<std::string_vie
         result.state.fresh = true;
         return result;
     }
-    Json envelope = Json::parse(stored->begin(), stored->end(), nullptr, false);
-    if (envelope.is_discarded()) {
+    auto read = core::readJson(*stored, core::storedLimits);
+    if (!read) {
         result.outcome = RestoreOutcome::unreadable;
+        result.whole = false;
         return result;
     }
+    const Json &envelope = read.value();
     result.state.fresh = true;
     if (envelope.is_null())
         return result;
@@ -173,13 +240,31 @@ RestoreResult mergeStored(const AppState &current, std::optional<std::string_vie
             std::cerr << "State loaded from storage couldn't be migrated since no migrate "
                          "function was provided\n";
             result.outcome = RestoreOutcome::otherVersion;
+            result.whole = false;
             return result;
         }
-        if (auto state = envelope.find("state"); state != envelope.end() && state->is_object())
-            mergeFields(result.state, *state);
+        if (auto state = envelope.find("state"); state != envelope.end())
+            result.whole = state->is_object() && mergeFields(result.state, *state);
     }
     result.outcome = RestoreOutcome::restored;
     return result;
+}
+
+std::string asideKey(platform::Millis now) {
+    return std::string(storageKey) + "-unreadable-" + core::compactUtc(now);
+}
+
+// Copies a stored text that did not read whole beside the store, under a name that no later copy
+// takes, before the first change overwrites it.
+static void keepAside(platform::Storage &storage, std::string_view text, platform::Millis now) {
+    const std::string first = asideKey(now);
+    std::string key = first;
+    for (int n = 2; storage.get(key); ++n)
+        key = first + "-" + std::to_string(n);
+    if (storage.set(key, text))
+        std::cerr << "The stored state could not be read whole; it is kept as " << key << "\n";
+    else
+        std::cerr << "The stored state could not be read whole, nor kept as " << key << "\n";
 }
 
 void AppStore::restoreState() {
@@ -187,6 +272,8 @@ void AppStore::restoreState() {
     if (services_.storage)
         stored = services_.storage->get(storageKey);
     RestoreResult result = mergeStored(state_, stored);
+    if (stored && !result.whole)
+        keepAside(*services_.storage, *stored, services_.clock.now());
     if (result.outcome == RestoreOutcome::unreadable)
         return;
     setState([&](AppState &s) { s = std::move(result.state); }, false);

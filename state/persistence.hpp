@@ -33,10 +33,18 @@ enum class RestoreOutcome {
 struct RestoreResult {
     RestoreOutcome outcome;
     AppState state; // the merged record, `fresh` set unless unreadable
+    // False when the text did not read whole: not JSON, beyond storedLimits, of another version,
+    // or with a field or part of one left out. The restore then keeps the text aside.
+    bool whole = true;
 };
 
-// Merges a stored text over `current`. A field of the wrong kind keeps its current value, since
-// the record's types cannot hold it.
+// Where a stored text that did not read whole is kept: "zorpa-unreadable-" and the time in UTC,
+// for example zorpa-unreadable-20261219T074512345Z.
+std::string asideKey(platform::Millis now);
+
+// Merges a stored text over `current`, read within storedLimits. A field of the wrong kind keeps
+// its current value, since the record's types cannot hold it; a `lastChecked` that is no time a
+// date can hold counts as never checked.
 RestoreResult mergeStored(const AppState &current, std::optional<std::string_view> stored);
 
 } // namespace zorpa::state

@@ -13,10 +13,10 @@ void Bridge::handle(const CallSource &source, const nlohmann::json &message,
     }
     const std::string facility = message["facility"].get<std::string>();
     const std::string command = message["command"].get<std::string>();
-    nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
-    if (args.is_null()) {
-        args = nlohmann::json::object();
-    }
+    // A reference, not a copy: copying walks the arguments recursively.
+    static const nlohmann::json none = nlohmann::json::object();
+    auto given = message.find("args");
+    const nlohmann::json &args = given == message.end() || given->is_null() ? none : *given;
     if (!args.is_object()) {
         reply(callError("the arguments of a host call are an object"));
         return;

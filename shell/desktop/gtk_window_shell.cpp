@@ -18,6 +18,7 @@
 #include <gdk/x11/gdkx.h>
 #endif
 
+#include "core/json_read.hpp"
 #include "icons_resource.h"
 #include "shell/desktop/app_info_facility.hpp"
 #include "shell/desktop/bridge.hpp"
@@ -531,12 +532,14 @@ gboolean GtkWindowShell::onBridgeMessage(WebKitUserContentManager *, JSCValue *v
                                          WebKitScriptMessageReply *reply, gpointer data) {
     auto *self = static_cast<GtkWindowShell *>(data);
     gchar *text = jsc_value_to_json(value, 0);
-    nlohmann::json message = nlohmann::json::parse(text ? text : "", nullptr, false);
+    auto read = core::readJsonUnordered(text ? text : "");
     g_free(text);
-    if (message.is_discarded()) {
-        webkit_script_message_reply_return_error_message(reply, "a host call is a JSON object");
+    if (!read) {
+        const std::string why = "a host call is a JSON object: " + read.error().message;
+        webkit_script_message_reply_return_error_message(reply, why.c_str());
         return TRUE;
     }
+    const nlohmann::json &message = read.value();
     JSCContext *js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
     webkit_script_message_reply_ref(reply);
     self->bridge_->handle(self->sourceOf(self->view_), message, [reply, js](CallResult result) {
@@ -562,8 +565,15 @@ void GtkWindowShell::onStorageMessage(WebKitUserContentManager *, JSCValue *valu
         return;
     }
     gchar *text = jsc_value_to_json(value, 0);
-    nlohmann::json message = nlohmann::json::parse(text ? text : "", nullptr, false);
+    // {"op", "key", "value"}: the value is at most what the item file holds.
+    auto read = core::readJsonUnordered(text ? text : "", {HostStorage::kMaxFileBytes, 4, 8});
     g_free(text);
+    if (!read) {
+        std::fprintf(stderr, "zorpa: a storage message is refused: %s\n",
+                     read.error().message.c_str());
+        return;
+    }
+    nlohmann::json &message = read.value();
     if (!message.is_object() || !message.contains("op") || !message.contains("key") ||
         !message["key"].is_string()) {
         return;

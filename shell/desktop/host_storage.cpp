@@ -1,39 +1,92 @@
 #include "shell/desktop/host_storage.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "core/iso_instant.hpp"
+#include "core/json_read.hpp"
+#include "core/utf8.hpp"
 #include "shell/platform/atomic_file.hpp"
 
 namespace zorpa::desktop {
 
+namespace {
+
+// A name beside `file` with the time in it that no earlier copy holds.
+std::filesystem::path asidePath(const std::filesystem::path &file) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    std::filesystem::path first = file;
+    first += ".unreadable-" + core::compactUtc(now);
+    std::filesystem::path aside = first;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = first;
+        aside += '-';
+        aside += std::to_string(n);
+    }
+    return aside;
+}
+
+} // namespace
+
 HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)) {
-    std::ifstream in(file_, std::ios::binary);
-    if (in) {
+    load();
+    writer_ = std::thread([this] { writerLoop(); });
+}
+
+// Item by item: an item that is not text is left out alone, and the file is copied aside first,
+// since the next write leaves that item out. A file that does not read at all, or is larger than
+// any this store writes, is moved aside whole.
+void HostStorage::load() {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (ec) {
+        return; // no file yet
+    }
+    std::optional<std::string> why;
+    std::optional<nlohmann::json> parsed;
+    if (size > kMaxFileBytes) {
+        why = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    } else {
+        std::ifstream in(file_, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-        bool valid = parsed.is_object();
-        for (auto it = parsed.begin(); valid && it != parsed.end(); ++it) {
-            valid = it.value().is_string();
-        }
-        if (valid) {
-            for (auto it = parsed.begin(); it != parsed.end(); ++it) {
-                std::string value = it.value().get<std::string>();
-                bytes_ += it.key().size() + value.size();
-                items_.emplace(it.key(), std::move(value));
-            }
+        auto read = core::readJsonUnordered(text.str(), {kMaxFileBytes, 32, kMaxFileBytes});
+        if (!read) {
+            why = "does not read (" + read.error().message + ")";
+        } else if (!read.value().is_object()) {
+            why = "is not a stored item list";
         } else {
-            std::filesystem::path aside = file_;
-            aside += ".unreadable";
-            std::error_code ec;
-            std::filesystem::rename(file_, aside, ec);
-            loadError_ = file_.string() + " is not a stored item list; moved to " + aside.string();
+            parsed = std::move(read.value());
         }
     }
-    writer_ = std::thread([this] { writerLoop(); });
+    const std::filesystem::path aside = asidePath(file_);
+    if (why) {
+        std::filesystem::rename(file_, aside, ec);
+        loadError_ = file_.string() + " " + *why + "; moved to " + aside.string();
+        return;
+    }
+    std::size_t left = 0;
+    for (auto it = parsed->begin(); it != parsed->end(); ++it) {
+        if (!it.value().is_string()) {
+            ++left;
+            continue;
+        }
+        std::string value = it.value().get<std::string>();
+        bytes_ += it.key().size() + value.size();
+        items_.emplace(it.key(), std::move(value));
+    }
+    if (left > 0) {
+        std::filesystem::copy_file(file_, aside, ec);
+        loadError_ = file_.string() + ": " + std::to_string(left) +
+                     (left == 1 ? " item is" : " items are") +
+                     " not text and left out; copied to " + aside.string();
+    }
 }
 
 HostStorage::~HostStorage() {
@@ -51,14 +104,33 @@ std::optional<std::string> HostStorage::get(std::string_view key) const {
 }
 
 std::optional<std::string> HostStorage::set(const std::string &key, const std::string &value) {
+    if (!core::isValidUtf8(key) || !core::isValidUtf8(value)) {
+        return "the item " +
+               nlohmann::json(key).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) +
+               " is not valid UTF-8 text";
+    }
     auto it = items_.find(key);
     std::size_t without = bytes_ - (it == items_.end() ? 0 : key.size() + it->second.size());
     if (without + key.size() + value.size() > kMaxBytes) {
         return "the stored items would exceed " + std::to_string(kMaxBytes) + " bytes";
     }
+    std::optional<std::string> previous;
+    if (it != items_.end()) {
+        previous = std::move(it->second);
+    }
     items_[key] = value;
+    std::string text = itemsJson();
+    if (text.size() > kMaxFileBytes) {
+        if (previous) {
+            items_[key] = std::move(*previous);
+        } else {
+            items_.erase(key);
+        }
+        return "the stored items would exceed " + std::to_string(kMaxFileBytes) +
+               " bytes once written";
+    }
     bytes_ = without + key.size() + value.size();
-    queueWrite();
+    queueWrite(std::move(text));
     return std::nullopt;
 }
 
@@ -69,7 +141,7 @@ void HostStorage::remove(const std::string &key) {
     }
     bytes_ -= key.size() + it->second.size();
     items_.erase(it);
-    queueWrite();
+    queueWrite(itemsJson());
 }
 
 std::string HostStorage::itemsJson() const {
@@ -81,8 +153,7 @@ std::string HostStorage::itemsJson() const {
     return object.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
-void HostStorage::queueWrite() {
-    std::string text = itemsJson();
+void HostStorage::queueWrite(std::string text) {
     {
         std::lock_guard lock(mutex_);
         pending_ = std::move(text);

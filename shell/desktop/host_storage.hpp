@@ -17,8 +17,10 @@ namespace zorpa::desktop {
 // some milliseconds before it.
 class HostStorage {
   public:
-    // Items from the file; a missing file is an empty store, and so is one that cannot be read,
-    // which is moved aside (see loadError) rather than overwritten.
+    // Items from the file; a missing file is an empty store, and so is one that cannot be read or
+    // is larger than kMaxFileBytes, which is moved aside (see loadError) rather than overwritten.
+    // An item that is not text is left out alone, after a copy of the file is kept aside. Copies
+    // aside are named FILE.unreadable-TIME (UTC, as 20261219T074512345Z) and never overwritten.
     explicit HostStorage(std::filesystem::path file);
     ~HostStorage();
     HostStorage(const HostStorage &) = delete;
@@ -26,8 +28,9 @@ class HostStorage {
 
     std::optional<std::string> get(std::string_view key) const;
 
-    // Changes an item and queues the write; refuses (returns the error) when the store would
-    // grow beyond kMaxBytes.
+    // Changes an item and queues the write; refuses (returns the error) a key or value that is not
+    // valid UTF-8, and a change that would grow the items beyond kMaxBytes or the file beyond
+    // kMaxFileBytes.
     std::optional<std::string> set(const std::string &key, const std::string &value);
     void remove(const std::string &key);
 
@@ -42,9 +45,12 @@ class HostStorage {
 
     // Every item is handed to each page at its start, so the store stays small.
     static constexpr std::size_t kMaxBytes = 8 << 20;
+    // The file holds the items with JSON's escapes; it is never written, nor read, beyond this.
+    static constexpr std::size_t kMaxFileBytes = 2 * kMaxBytes;
 
   private:
-    void queueWrite();
+    void load();
+    void queueWrite(std::string text);
     void writerLoop();
 
     std::filesystem::path file_;

@@ -5,6 +5,7 @@
 
 #include <glib.h>
 
+#include "core/json_read.hpp"
 #include "shell/desktop/window_shell.hpp"
 #include "shell/updater/restart.hpp"
 
@@ -31,12 +32,12 @@ std::optional<long> handleArg(const nlohmann::json &args, const char *name) {
 }
 
 nlohmann::json recordJson(const updater::UpdateRecord &record, long handle) {
-    nlohmann::json raw = nlohmann::json::parse(record.rawJson, nullptr, false);
+    auto raw = core::readJsonUnordered(record.rawJson);
     return {{"version", record.version},
             {"currentVersion", record.currentVersion},
             {"date", record.date},
             {"body", record.notes},
-            {"rawJson", raw.is_discarded() ? nlohmann::json(nullptr) : raw},
+            {"rawJson", raw ? std::move(raw.value()) : nlohmann::json(nullptr)},
             {"target", record.target},
             {"handle", handle}};
 }

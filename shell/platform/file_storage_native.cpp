@@ -69,9 +69,17 @@ std::unique_ptr<Storage> makeItemFileStorage(std::filesystem::path file, std::st
     return std::make_unique<FileStorage>(
         [file = std::move(file),
          key = std::move(key)](std::string_view asked) -> std::optional<std::filesystem::path> {
-            if (asked != key)
+            if (asked == key)
+                return file;
+            // Copies kept aside, "KEY-unreadable-TIME", lie beside the file as
+            // FILE.unreadable-TIME.
+            const std::string aside = key + "-unreadable-";
+            if (!asked.starts_with(aside) || !isSafeKey(asked))
                 return std::nullopt;
-            return file;
+            std::filesystem::path copy = file;
+            copy += '.';
+            copy += asked.substr(key.size() + 1);
+            return copy;
         });
 }
 

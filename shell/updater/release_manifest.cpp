@@ -1,5 +1,6 @@
 #include "shell/updater/release_manifest.hpp"
 
+#include "core/json_read.hpp"
 #include "shell/updater/semantic_version.hpp"
 
 #include <nlohmann/json.hpp>
@@ -35,9 +36,11 @@ std::optional<ReleaseAsset> ReleaseManifest::assetFor(std::string_view target) c
 }
 
 Result<ReleaseManifest, UpdateError> parseReleaseManifest(std::string_view text) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded())
-        return invalid("not JSON");
+    auto read = core::readJson(text);
+    if (!read)
+        return invalid(read.error().kind == core::JsonError::Kind::notJson ? "not JSON"
+                                                                           : read.error().message);
+    const Json &doc = read.value();
     if (!doc.is_object())
         return invalid("not an object");
 

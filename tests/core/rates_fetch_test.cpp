@@ -65,6 +65,43 @@ TEST(ReadRatesResponse, KeepsTheDocumentWholeAndInOrder) {
     EXPECT_EQ(result.value().rates().codes(), (std::vector<std::string>{"ZZZ", "USD", "AAA"}));
 }
 
+// A valid document with USD and `count` further codes.
+std::string withCodes(std::size_t count) {
+    std::string text = R"({"base":"USD","updatedAt":"2026-11-01T00:00:00Z","rates":{"USD":1)";
+    for (std::size_t i = 0; i < count; ++i)
+        text += ",\"C" + std::to_string(i) + "\":1.5";
+    return text + "}}";
+}
+
+TEST(ReadRatesResponse, RefusesAHostileDocumentWithTheReason) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    struct Case {
+        const char *name;
+        std::string body;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"nested in a member nobody reads",
+         R"({"base":"USD","updatedAt":"x","rates":{"USD":1},"x":)" + deep + "}",
+         "failure Rates file is refused: nested deeper than 32 levels"},
+        {"160,000 codes", withCodes(160'000),
+         "failure Rates file is refused: more than 20000 members"},
+        {"300,000 codes", withCodes(300'000),
+         "failure Rates file is refused: more than 20000 members"},
+        {"over 4 MiB",
+         R"({"base":"USD","updatedAt":"x","rates":{"USD":1},"x":")" + std::string(4 << 20, 'x') +
+             "\"}",
+         "failure Rates file is refused: larger than 4194304 bytes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outcome(readRatesResponse(platform::HttpResponse{200, c.body})), c.expected);
+    }
+    EXPECT_EQ(
+        readRatesResponse(platform::HttpResponse{200, withCodes(1'000)}).value().rates().size(),
+        1'001u);
+}
+
 TEST(FetchRates, AsksTheGivenAddressAndReportsOnce) {
     fakes::ScriptedHttp http;
     std::vector<std::string> outcomes;

@@ -1,9 +1,11 @@
+#include "core/iso_instant.hpp"
 #include "core/rates_refresh.hpp"
 #include "tests/fakes/manual_clock.hpp"
 #include "tests/fakes/scripted_http.hpp"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -194,9 +196,9 @@ TEST(RefreshRates, ComparesWithTheDocumentInUseWhenTheAnswerArrives) {
     Harness h;
     h.refresher.refreshRates();
     // Meanwhile another change puts a newer document in use.
-    h.record.rates = snapshot(document("2026-12-01T00:00:00Z"));
-    h.completeWith(200, document("2026-11-01T00:00:00Z"));
-    EXPECT_EQ(h.record.rates->updatedAt(), "2026-12-01T00:00:00Z");
+    h.record.rates = snapshot(document("2026-10-31T12:00:00Z"));
+    h.completeWith(200, document("2026-10-31T01:00:00Z"));
+    EXPECT_EQ(h.record.rates->updatedAt(), "2026-10-31T12:00:00Z");
     EXPECT_EQ(h.record.status, RatesStatus::idle);
 }
 
@@ -228,10 +230,64 @@ TEST(RefreshRates, ATimerEveryThirtyMinutesRequestsAboutHourly) {
     EXPECT_EQ(h.http.requests.size(), 5u); // at 0, 60, 120, 180 and 240 minutes
 }
 
+TEST(RefreshRates, ALastCheckedThatIsNoPastTimeCountsAsNeverChecked) {
+    constexpr platform::Millis year = 365 * 24 * 60 * minute;
+    struct Case {
+        const char *name;
+        platform::Millis lastChecked;
+        bool requests;
+    };
+    const std::vector<Case> cases = {
+        {"a minute ago", start - minute, false},
+        {"a minute ahead", start + minute, true},
+        {"ten years ahead", start + 10 * year, true},
+        {"the last date there is", maxInstant, true},
+        {"past the last date", maxInstant + 1, true},
+        {"before the first date", -maxInstant - 1, true},
+        {"the most negative number", std::numeric_limits<platform::Millis>::min(), true},
+        {"the largest number", std::numeric_limits<platform::Millis>::max(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.record.lastChecked = c.lastChecked;
+        h.refresher.refreshRates();
+        EXPECT_EQ(h.http.requests.size(), c.requests ? 1u : 0u);
+    }
+}
+
+TEST(AdoptsRates, AFarFutureDateWinsNothingByItself) {
+    struct Case {
+        const char *inUse;
+        const char *incoming;
+        bool adopted;
+    };
+    // Now is 2026-10-31T00:02:31Z.
+    const std::vector<Case> cases = {
+        {"9999-12-31T00:00:00Z", "2026-10-31T00:00:00Z", true},
+        {"2026-11-02T00:02:32Z", "2026-10-31T00:00:00Z", true},
+        {"2026-10-31T00:00:00Z", "9999-12-31T00:00:00Z", true},
+        {"2026-10-31T00:02:31Z", "2026-11-05T00:00:00Z", true},
+        // Within a day ahead the dates compare as they are (a clock somewhat off).
+        {"2026-10-31T12:00:00Z", "2026-10-31T00:00:00Z", false},
+        {"2026-10-31T00:00:00Z", "2026-10-31T12:00:00Z", true},
+        {"2026-10-31T00:02:00Z", "2026-10-30T00:00:00Z", false},
+        // A document in use dated far ahead gives way only to a document with a date.
+        {"9999-12-31T00:00:00Z", "yesterday", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.inUse) + " in use, " + c.incoming + " arrives");
+        EXPECT_EQ(
+            adoptsRates(*snapshot(document(c.incoming)), snapshot(document(c.inUse)).get(), start),
+            c.adopted);
+    }
+}
+
 TEST(AdoptsRates, NeedsADocumentInUse) {
     auto incoming = snapshot(document("2026-11-01T00:00:00Z"));
-    EXPECT_FALSE(adoptsRates(*incoming, nullptr));
-    EXPECT_TRUE(adoptsRates(*incoming, incoming.get()));
+    const platform::Millis now = *instantMillis("2026-11-02T00:00:00Z");
+    EXPECT_FALSE(adoptsRates(*incoming, nullptr, now));
+    EXPECT_TRUE(adoptsRates(*incoming, incoming.get(), now));
 }
 
 } // namespace

@@ -110,13 +110,21 @@ TEST(RatesSnapshotText, WritesAnInfiniteNumberAsNull) {
     EXPECT_EQ(jsonText(Json::array({1.0, INFINITY, -INFINITY, NAN})), "[1,null,null,null]");
 }
 
-TEST(RatesSnapshotText, WritesDeeplyNestedMembersWithoutRecursion) {
+TEST(RatesSnapshotText, WritesDeeplyNestedMembersWithoutRecursionButReadsNone) {
     const int depth = 200000;
-    std::string text =
+    Json nested = Json::array();
+    for (int i = 1; i < depth; ++i) {
+        Json outer = Json::array();
+        outer.push_back(std::move(nested));
+        nested = std::move(outer);
+    }
+    Json document = Json::object();
+    document["base"] = "USD";
+    document["extra"] = std::move(nested);
+    const std::string text =
         "{\"base\":\"USD\",\"extra\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
-    auto snapshot = RatesSnapshot::parse(text);
-    ASSERT_TRUE(snapshot.has_value());
-    EXPECT_EQ(snapshot->toJson(), text);
+    EXPECT_EQ(jsonText(document), text);
+    EXPECT_FALSE(RatesSnapshot::parse(text).has_value()) << "deeper than a document may be";
 }
 
 TEST(RatesSnapshotText, RefusesTextThatIsNotJson) {

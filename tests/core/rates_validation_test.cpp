@@ -51,7 +51,7 @@ TEST(IsValidRates, ChecksTheSixConditions) {
         {R"({"base":"USD","updatedAt":"x","rates":{}})", false},
         {R"({"base":"USD","updatedAt":"x","rates":{"USD":"1"}})", false},
         {R"({"base":"USD","updatedAt":"x","rates":{"USD":true}})", false},
-        // 6. every rate a finite number above zero
+        // 6. every rate a normal number above zero: finite, with a finite reciprocal
         {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":0}})", false},
         {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":-0}})", false},
         {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":-1}})", false},
@@ -59,6 +59,11 @@ TEST(IsValidRates, ChecksTheSixConditions) {
         {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":null}})", false},
         {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":{"rate":0.9}}})", false},
         {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":1e-400}})", false},
+        {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":5e-324}})", false},
+        {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":2.2250738585072009e-308}})",
+         false},
+        {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":2.2250738585072014e-308}})", true},
+        {R"({"base":"USD","updatedAt":"x","rates":{"USD":1,"EUR":1.7976931348623157e308}})", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

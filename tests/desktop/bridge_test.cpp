@@ -77,6 +77,22 @@ TEST_F(BridgeTest, PassesAnAllowedCallToItsFacilityAndAnswersOnce) {
     EXPECT_EQ(window->calls, std::vector<std::string>{"startDragging {}"});
 }
 
+TEST_F(BridgeTest, DeeplyNestedArgumentsAreNeverCopied) {
+    nlohmann::json deep = nlohmann::json::array();
+    for (int i = 0; i < 100'000; ++i) {
+        nlohmann::json outer = nlohmann::json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    nlohmann::json message = {{"facility", "app"}, {"command", "version"}};
+    message["args"] = nlohmann::json::object();
+    message["args"]["nested"] = std::move(deep);
+    Answer answer = call(bridge, message);
+    ASSERT_EQ(answer.count, 1);
+    ASSERT_TRUE(answer.result->ok());
+    EXPECT_EQ(answer.result->value(), "0.2.0");
+}
+
 TEST_F(BridgeTest, RefusedCallsNeverReachAFacility) {
     const std::vector<std::pair<nlohmann::json, std::string>> cases{
         {{{"facility", "window"}, {"command", "setTitle"}, {"args", {{"title", "x"}}}},

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "shell/platform/atomic_file.hpp"
 #include "shell/desktop/host_storage.hpp"
+#include "shell/platform/atomic_file.hpp"
 
 namespace zorpa::desktop {
 namespace {
@@ -88,20 +90,71 @@ TEST_F(HostStorageTest, TextsOfAnyContentComeBackUnchanged) {
     EXPECT_EQ(again.get("k\"ey"), tricky);
 }
 
-TEST_F(HostStorageTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
+// The copies kept aside beside the file, by name.
+std::map<std::string, std::string> copiesAside(const fs::path &file) {
+    std::map<std::string, std::string> copies;
+    const std::string prefix = file.filename().string() + ".unreadable-";
+    for (const auto &entry : fs::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) {
+            copies.emplace(name, read(entry.path()));
+        }
+    }
+    return copies;
+}
+
+TEST_F(HostStorageTest, AFileThatDoesNotReadIsMovedAsideUnderItsTimeAndNeverOverwritten) {
     fs::create_directories(file_.parent_path());
-    for (const std::string &content :
-         {std::string("{not json"), std::string(R"({"a":1})"), std::string(R"(["a"])")}) {
-        SCOPED_TRACE(content);
+    const std::vector<std::string> contents{"{not json", R"(["a"])", "{\"zorpa\":\"\xff\"}",
+                                            std::string(100'000, '[') + "\"\"",
+                                            std::string(HostStorage::kMaxFileBytes + 1, ' ')};
+    std::size_t kept = 0;
+    for (const std::string &content : contents) {
+        SCOPED_TRACE(content.substr(0, 20));
         std::ofstream(file_, std::ios::binary | std::ios::trunc) << content;
         HostStorage storage(file_);
         EXPECT_TRUE(storage.loadError().has_value());
         EXPECT_EQ(storage.itemsJson(), "{}");
-        fs::path aside = file_;
-        aside += ".unreadable";
-        EXPECT_EQ(read(aside), content);
         EXPECT_FALSE(fs::exists(file_));
+        // Every damaged file so far is still there, each under a name of its own.
+        const auto copies = copiesAside(file_);
+        ASSERT_EQ(copies.size(), ++kept);
+        EXPECT_EQ(std::count_if(copies.begin(), copies.end(),
+                                [&](const auto &copy) { return copy.second == content; }),
+                  1);
     }
+}
+
+TEST_F(HostStorageTest, AnItemThatIsNotTextIsLeftOutAloneAfterACopyIsKeptAside) {
+    fs::create_directories(file_.parent_path());
+    const std::string content = R"({"zorpa":"{\"state\":{}}","odd":{"x":[1]},"n":2,"other":"y"})";
+    std::ofstream(file_, std::ios::binary) << content;
+    {
+        HostStorage storage(file_);
+        ASSERT_TRUE(storage.loadError().has_value());
+        EXPECT_NE(storage.loadError()->find("2 items are not text"), std::string::npos);
+        EXPECT_EQ(storage.get("zorpa"), R"({"state":{}})");
+        EXPECT_EQ(storage.get("other"), "y");
+        EXPECT_EQ(storage.get("odd"), std::nullopt);
+        EXPECT_EQ(read(file_), content) << "the file stays until the next change";
+        ASSERT_EQ(storage.set("other", "z"), std::nullopt);
+        storage.flush();
+    }
+    const auto copies = copiesAside(file_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies.begin()->second, content);
+    HostStorage again(file_);
+    EXPECT_FALSE(again.loadError().has_value());
+    EXPECT_EQ(again.get("zorpa"), R"({"state":{}})");
+    EXPECT_EQ(again.get("other"), "z");
+}
+
+TEST_F(HostStorageTest, RefusesTextThatIsNotUtf8) {
+    HostStorage storage(file_);
+    EXPECT_TRUE(storage.set("zorpa", "{\"expr\":\"\xff\"}").has_value());
+    EXPECT_TRUE(storage.set("k\xc3", "x").has_value());
+    EXPECT_EQ(storage.get("zorpa"), std::nullopt);
+    EXPECT_EQ(storage.itemsJson(), "{}");
 }
 
 TEST_F(HostStorageTest, RefusesToGrowBeyondItsLimit) {

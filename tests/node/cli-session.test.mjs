@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, existsSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -75,8 +75,11 @@ test('an abrupt end in the middle of writing leaves a state that restores', asyn
   const dir = mkdtempSync(join(tmpdir(), 'zorpa-kill-'));
   const state = join(dir, 'state.json');
   const child = spawn(cli, ['session', '--now', start, '--state', state], { stdio: ['pipe', 'ignore', 'ignore'] });
+  child.stdin.on('error', () => {}); // input still on its way when the end comes is lost on purpose
   for (let i = 0; i < 400; i++) child.stdin.write(`press ${i % 10}\npress +\n`);
-  await new Promise((r) => setTimeout(r, 60));
+  // The end comes once the first writes are done, however slowly a busy machine starts the program.
+  for (let waited = 0; !existsSync(state) && waited < 5000; waited += 5) await new Promise((r) => setTimeout(r, 5));
+  await new Promise((r) => setTimeout(r, 20));
   child.kill('SIGKILL');
   await new Promise((r) => child.on('exit', r));
   assert.ok(existsSync(state), 'some writes happened before the end');
@@ -85,4 +88,39 @@ test('an abrupt end in the middle of writing leaves a state that restores', asyn
   const { shows } = session(['show'], '--state', state);
   assert.equal(shows[0].fresh, true);
   assert.equal(shows[0].expr, JSON.parse(text).state.expr);
+});
+
+test('a line that is not UTF-8 is refused and the stored state still restores', () => {
+  const dir = mkdtempSync(join(tmpdir(), 'zorpa-utf8-'));
+  const state = join(dir, 'state.json');
+  const r = spawnSync(cli, ['session', '--now', start, '--locale', 'en-US', '--state', state], {
+    input: Buffer.concat([Buffer.from('add '), Buffer.from([0xff, 0xfe]), Buffer.from('\nadd CHF\n')]),
+  });
+  assert.equal(r.status, 0);
+  assert.match(r.stderr.toString(), /not valid UTF-8/);
+  const { shows, err } = session(['show'], '--state', state);
+  assert.deepEqual(shows[0].currencies, ['USD', 'EUR', 'GBP', 'JPY', 'CHF']);
+  assert.equal(err, '');
+});
+
+test('a damaged state file is kept aside under its time, and a later one beside it', () => {
+  const dir = mkdtempSync(join(tmpdir(), 'zorpa-aside-'));
+  const state = join(dir, 'state.json');
+  session(['add CHF', 'press 7'], '--state', state);
+  const good = readFileSync(state);
+  const seven = good.indexOf('"7"') + 2;
+  const damaged = [
+    good.subarray(0, good.length - 1), // one byte missing
+    Buffer.concat([good.subarray(0, seven), Buffer.from([0xff]), good.subarray(seven)]), // not UTF-8
+  ];
+  for (const text of damaged) {
+    writeFileSync(state, text);
+    const { shows, err } = session(['press 1', 'show'], '--state', state);
+    assert.match(err, /kept as zorpa-unreadable-20250101T100000000Z/);
+    assert.deepEqual(shows[0].currencies, ['USD', 'EUR', 'GBP', 'JPY'], 'started from the defaults');
+  }
+  const names = readdirSync(dir).filter((n) => n.startsWith('state.json.unreadable-')).sort();
+  assert.deepEqual(names, ['state.json.unreadable-20250101T100000000Z', 'state.json.unreadable-20250101T100000000Z-2']);
+  assert.deepEqual(names.map((n) => readFileSync(join(dir, n))), damaged);
+  assert.equal(session(['show'], '--state', state).shows[0].expr, '1');
 });

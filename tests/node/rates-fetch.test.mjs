@@ -182,6 +182,23 @@ test('rates check prints valid or invalid', async () => {
   assert.match(missing.err, /cannot read/);
 });
 
+test('rates check refuses a deeply nested or oversized file at once, saying why', async () => {
+  const deep = '['.repeat(100_000) + ']'.repeat(100_000);
+  let codes = '{"base":"USD","updatedAt":"x","rates":{"USD":1';
+  for (let i = 0; i < 300_000; i++) codes += `,"C${i}":1.5`;
+  const cases = [
+    ['deep.json', `{"base":"USD","updatedAt":"x","rates":{"USD":1},"x":${deep}}`, /nested deeper than 32 levels/],
+    ['codes.json', codes + '}}', /more than 20000 members/],
+  ];
+  for (const [name, text, why] of cases) {
+    writeFileSync(join(dir, name), text);
+    const result = await run('rates', 'check', join(dir, name));
+    assert.equal(result.out, 'invalid\n', name);
+    assert.equal(result.status, 1, name);
+    assert.match(result.err, why, name);
+  }
+});
+
 test('usage errors exit 2', async () => {
   for (const args of [['rates'], ['rates', 'pull'], ['rates', 'check'], ['rates', 'fetch', '--timeout', 'soon', 'x'], ['rates', 'fetch', 'a', 'b']]) {
     const result = await run(...args);

@@ -130,6 +130,101 @@ TEST_F(PersistenceTest, NumbersAndUnknownMembersSurviveTheRoundTrip) {
     EXPECT_EQ(back["history"].dump(), original["history"].dump());
 }
 
+std::string nested(std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+TEST_F(PersistenceTest, ARecordThatDoesNotReadWholeIsKeptAsideUnderItsTimeBeforeAnyWrite) {
+    store.press("7");
+    const std::string good = storage.items.at(std::string(storageKey));
+    std::string badByte = good;
+    badByte.replace(badByte.find("\"7\""), 3, "\"7\xff\"");
+    struct Case {
+        const char *name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"one byte missing", good.substr(0, good.size() - 1)},
+        {"an invalid UTF-8 byte", badByte},
+        {"another version", R"({"state":{"expr":"9"},"version":2})"},
+        {"a field of the wrong kind", R"({"state":{"expr":5,"active":"EUR"},"version":1})"},
+        {"an unknown adjustment", R"({"state":{"adjustments":{"EUR":{"kind":"x"}}}})"},
+        {"a time no date holds", R"({"state":{"lastChecked":1e300},"version":1})"},
+        {"nested too deep", R"({"state":{"rates":{"x":)" + nested(100'000) + "}},\"version\":1}"},
+    };
+    clock.advance(45'296'789); // 2025-01-01T12:34:56.789Z
+    const std::string aside = "zorpa-unreadable-20250101T123456789Z";
+    EXPECT_EQ(asideKey(clock.now()), aside);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::MemoryStorage damaged;
+        damaged.items[std::string(storageKey)] = c.text;
+        AppStore first({http, clock, &damaged}, StoreFixture::usdFirst());
+        first.restoreState();
+        EXPECT_EQ(damaged.items[aside], c.text);
+        EXPECT_EQ(damaged.items[std::string(storageKey)], c.text) << "nothing written yet";
+        first.press("1");
+        EXPECT_TRUE(mergeStored(StoreFixture::usdFirst(), damaged.items["zorpa"]).whole);
+        // A second damaged record at the same moment takes a name of its own.
+        damaged.items[std::string(storageKey)] = "{";
+        AppStore second({http, clock, &damaged}, StoreFixture::usdFirst());
+        second.restoreState();
+        EXPECT_EQ(damaged.items[aside], c.text);
+        EXPECT_EQ(damaged.items[aside + "-2"], "{");
+    }
+    // A record that reads whole is not copied.
+    fakes::MemoryStorage whole;
+    whole.items[std::string(storageKey)] = good;
+    AppStore restarted({http, clock, &whole}, StoreFixture::usdFirst());
+    restarted.restoreState();
+    EXPECT_EQ(whole.items.size(), 1u);
+}
+
+TEST_F(PersistenceTest, AStoredLastCheckedThatNoDateHoldsCountsAsNeverChecked) {
+    const std::vector<std::pair<std::string, platform::Millis>> cases = {
+        {"1735689000123", 1735689000123},
+        {"1735689000123.75", 1735689000123},
+        {"-1000", -1000},
+        {"8640000000000000", 8'640'000'000'000'000},
+        {"8640000000000001", 0},
+        {"-8640000000000001", 0},
+        {"1e300", 0},
+        {"-1e300", 0},
+        {"9223372036854775807", 0},
+        {"-9223372036854775808", 0},
+        {"18446744073709551615", 0},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text);
+        AppState initial = StoreFixture::usdFirst();
+        initial.lastChecked = 42;
+        auto result = mergeStored(initial, R"({"state":{"lastChecked":)" + text + "}}");
+        EXPECT_EQ(result.state.lastChecked, expected);
+        EXPECT_EQ(result.whole, expected != 0);
+    }
+}
+
+TEST_F(PersistenceTest, TextThatIsNotUtf8NeverEntersTheRecord) {
+    const AppState before = store.getState();
+    for (const std::string bad : {"\xff", "E\xffR", "\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
+        SCOPED_TRACE(bad);
+        store.addCurrency(bad);
+        store.setActive(bad);
+        store.setCurrencies({"USD", bad});
+        store.setAdjustment(bad, core::Adjustment::fee(2));
+        store.setAdjustment("EUR", core::Adjustment::rate(bad, 2));
+        store.press(bad);
+        store.restoreHistory({"id", 1, bad, "1+1", {}});
+    }
+    EXPECT_TRUE(storage.writes.empty());
+    EXPECT_EQ(store.getState().currencies.get(), before.currencies.get());
+    EXPECT_EQ(store.getState().active, before.active);
+    EXPECT_EQ(store.getState().adjustments.get(), before.adjustments.get());
+    // Valid text of any script still goes in, and what is written reads back whole.
+    store.addCurrency("€Ü😀");
+    EXPECT_TRUE(mergeStored(before, storage.items.at(std::string(storageKey))).whole);
+}
+
 TEST_F(PersistenceTest, RefusedWriteLeavesTheChangeInMemory) {
     storage.refuseWrites = true;
     store.press("4");

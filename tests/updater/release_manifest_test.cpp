@@ -47,6 +47,16 @@ TEST(ReleaseManifest, PrefersTheTargetsOwnEntryOverTheTopLevelOne) {
     EXPECT_EQ(manifest.value().assetFor("linux-riscv64")->url, "https://example.test/any.tar.gz");
 }
 
+TEST(ReleaseManifest, RefusesADeeplyNestedManifestWithTheReason) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    auto manifest = parseReleaseManifest(
+        R"({"version":"0.3.0","platforms":{"linux-x86_64":{"url":"https://x/z","signature":"s",)"
+        R"("extra":)" +
+        deep + "}}}");
+    ASSERT_FALSE(manifest.ok());
+    EXPECT_EQ(manifest.error().message, "invalid release manifest: nested deeper than 32 levels");
+}
+
 TEST(ReleaseManifest, RefusesDocumentsThatAreNoManifest) {
     const std::vector<std::string> documents = {
         "",
