@@ -3,35 +3,53 @@
 #include <fstream>
 #include <sstream>
 
+#include <glib.h>
 #include <nlohmann/json.hpp>
 
 #include "shell/platform/atomic_file.hpp"
 
 namespace zorpa::desktop {
 
+std::filesystem::path storageFileOf(const std::string &identifier) {
+    return std::filesystem::path(g_get_user_data_dir()) / identifier / "storage.json";
+}
+
+StoredItems readStoredItems(const std::filesystem::path &file) {
+    StoredItems stored;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return stored;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    bool valid = parsed.is_object();
+    for (auto it = parsed.begin(); valid && it != parsed.end(); ++it) {
+        valid = it.value().is_string();
+    }
+    if (!valid) {
+        stored.unreadable = true;
+        return stored;
+    }
+    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+        std::string value = it.value().get<std::string>();
+        stored.bytes += it.key().size() + value.size();
+        stored.items.emplace(it.key(), std::move(value));
+    }
+    return stored;
+}
+
 HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)) {
-    std::ifstream in(file_, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-        bool valid = parsed.is_object();
-        for (auto it = parsed.begin(); valid && it != parsed.end(); ++it) {
-            valid = it.value().is_string();
-        }
-        if (valid) {
-            for (auto it = parsed.begin(); it != parsed.end(); ++it) {
-                std::string value = it.value().get<std::string>();
-                bytes_ += it.key().size() + value.size();
-                items_.emplace(it.key(), std::move(value));
-            }
-        } else {
-            std::filesystem::path aside = file_;
-            aside += ".unreadable";
-            std::error_code ec;
-            std::filesystem::rename(file_, aside, ec);
-            loadError_ = file_.string() + " is not a stored item list; moved to " + aside.string();
-        }
+    StoredItems stored = readStoredItems(file_);
+    if (stored.unreadable) {
+        std::filesystem::path aside = file_;
+        aside += ".unreadable";
+        std::error_code ec;
+        std::filesystem::rename(file_, aside, ec);
+        loadError_ = file_.string() + " is not a stored item list; moved to " + aside.string();
+    } else {
+        items_ = std::move(stored.items);
+        bytes_ = stored.bytes;
     }
     writer_ = std::thread([this] { writerLoop(); });
 }

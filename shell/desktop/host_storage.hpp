@@ -12,6 +12,19 @@
 
 namespace zorpa::desktop {
 
+// The file that keeps the interface's stored texts: storage.json in the user's data folder of
+// the program named by its identifier.
+std::filesystem::path storageFileOf(const std::string &identifier);
+
+// A store file read whole, and nothing written or moved: a missing file holds no items, and one
+// that cannot be read is `unreadable`.
+struct StoredItems {
+    std::map<std::string, std::string> items;
+    std::size_t bytes = 0; // keys and values together
+    bool unreadable = false;
+};
+StoredItems readStoredItems(const std::filesystem::path &file);
+
 // The interface's stored texts, kept by the host in one file: every change is written whole and
 // atomically, in order, on a writer thread, so an abrupt end loses nothing that was handed over
 // some milliseconds before it.
