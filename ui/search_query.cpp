@@ -107,7 +107,7 @@ std::optional<std::string> currencyOf(std::span<const std::string> words,
         return std::nullopt;
     std::string joined;
     for (const auto &word : words)
-        joined += (joined.empty() ? "" : " ") + word;
+        joined.append(joined.empty() ? "" : " ").append(word);
     if (joined.size() == 3) {
         std::string code = joined;
         std::transform(code.begin(), code.end(), code.begin(),

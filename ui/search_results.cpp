@@ -5,8 +5,6 @@
 #include "core/format.hpp"
 #include "ui/search_query.hpp"
 
-#include <algorithm>
-
 namespace zorpa::ui {
 
 std::vector<SearchResult> searchResults(const state::AppState &state, std::string_view query,
@@ -41,17 +39,6 @@ std::vector<SearchResult> searchResults(const state::AppState &state, std::strin
                            core::formatCanonical(*amount, code)});
     }
     return results;
-}
-
-std::optional<SearchResult> searchResult(const state::AppState &state, std::string_view id,
-                                         platform::Millis now) {
-    const std::size_t space = id.find(' ');
-    if (space == std::string_view::npos)
-        return std::nullopt;
-    const auto results = searchResults(state, id.substr(space + 1), now);
-    auto it = std::find_if(results.begin(), results.end(),
-                           [&](const SearchResult &r) { return r.id == id; });
-    return it == results.end() ? std::nullopt : std::optional<SearchResult>(*it);
 }
 
 } // namespace zorpa::ui

@@ -3,7 +3,6 @@
 #include "shell/platform/clock.hpp"
 #include "state/app_state.hpp"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +24,5 @@ struct SearchResult {
 // evaluates; a currency without a rate is left out.
 std::vector<SearchResult> searchResults(const state::AppState &state, std::string_view query,
                                         platform::Millis now);
-
-// The result an id names, worked out again from the query it carries.
-std::optional<SearchResult> searchResult(const state::AppState &state, std::string_view id,
-                                         platform::Millis now);
 
 } // namespace zorpa::ui

@@ -65,17 +65,43 @@ constexpr const char *kOpenAction = "open";
 // KRunner's type of a match that answers the query exactly.
 constexpr int kExactMatch = 100;
 
+platform::Millis nowMillis() {
+    return g_get_real_time() / 1000;
+}
+
+// The results of the latest query, which the shell's next calls name by id one at a time.
+struct Answer {
+    std::string query;
+    state::AppState state;
+    std::vector<ui::SearchResult> results;
+};
+
 struct Service {
     ServiceOptions options;
     StoredState stored;
     Clipboard clipboard;
     GMainLoop *loop = nullptr;
     gint64 lastCall = 0;
-};
+    Answer last;
 
-platform::Millis nowMillis() {
-    return g_get_real_time() / 1000;
-}
+    const std::vector<ui::SearchResult> &answer(std::string_view query) {
+        const state::AppState &now = stored.current();
+        if (query != last.query || now.currencies != last.state.currencies ||
+            now.rates != last.state.rates || now.adjustments != last.state.adjustments)
+            last = {std::string(query), now, ui::searchResults(now, query, nowMillis())};
+        return last.results;
+    }
+
+    std::optional<ui::SearchResult> result(std::string_view id) {
+        const std::size_t space = id.find(' ');
+        if (space == std::string_view::npos)
+            return std::nullopt;
+        for (const auto &result : answer(id.substr(space + 1)))
+            if (result.id == id)
+                return result;
+        return std::nullopt;
+    }
+};
 
 std::string joined(GVariant *terms) {
     std::string text;
@@ -83,7 +109,7 @@ std::string joined(GVariant *terms) {
     const char *term = nullptr;
     g_variant_iter_init(&iter, terms);
     while (g_variant_iter_next(&iter, "&s", &term))
-        text += (text.empty() ? "" : " ") + std::string(term);
+        text.append(text.empty() ? "" : " ").append(term);
     return text;
 }
 
@@ -102,7 +128,7 @@ GVariant *metas(Service &service, GVariant *identifiers) {
     const char *id = nullptr;
     g_variant_iter_init(&iter, identifiers);
     while (g_variant_iter_next(&iter, "&s", &id)) {
-        auto result = ui::searchResult(service.stored.current(), id, nowMillis());
+        auto result = service.result(id);
         if (!result)
             continue;
         GVariantBuilder meta;
@@ -122,7 +148,7 @@ GVariant *metas(Service &service, GVariant *identifiers) {
 GVariant *matches(Service &service, const char *query) {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("a(sssida{sv})"));
-    const auto results = ui::searchResults(service.stored.current(), query, nowMillis());
+    const auto &results = service.answer(query);
     double relevance = 1.0;
     for (const auto &result : results) {
         GVariantBuilder properties;
@@ -137,7 +163,7 @@ GVariant *matches(Service &service, const char *query) {
 }
 
 void copyResult(Service &service, const char *id) {
-    auto result = ui::searchResult(service.stored.current(), id, nowMillis());
+    auto result = service.result(id);
     if (result && !service.clipboard.copy(result->canonical))
         std::fprintf(stderr, "zorpa-search-provider: no display to copy %s to\n",
                      result->canonical.c_str());
@@ -166,7 +192,7 @@ void onGnomeCall(GDBusConnection *, const gchar *, const gchar *, const gchar *,
     if (name == "GetInitialResultSet" || name == "GetSubsearchResultSet") {
         GVariant *terms =
             g_variant_get_child_value(parameters, name == "GetInitialResultSet" ? 0 : 1);
-        auto results = ui::searchResults(service.stored.current(), joined(terms), nowMillis());
+        const auto &results = service.answer(joined(terms));
         g_variant_unref(terms);
         g_dbus_method_invocation_return_value(invocation, idList(results));
     } else if (name == "GetResultMetas") {
@@ -243,7 +269,8 @@ int runSearchService(const ServiceOptions &options) {
                     StoredState(options.storageFile),
                     {},
                     g_main_loop_new(nullptr, FALSE),
-                    g_get_monotonic_time()};
+                    g_get_monotonic_time(),
+                    {}};
     int status = 0;
     struct Start {
         Service *service;

@@ -87,7 +87,6 @@ TEST(SearchResults, ConvertIntoEveryOtherListedCurrencyAsTheMainScreenDoes) {
         EXPECT_EQ(results[i].name, core::formatAmount(*amount, expected[i]) + " " + expected[i]);
         EXPECT_EQ(results[i].canonical, core::formatCanonical(*amount, expected[i]));
         EXPECT_EQ(results[i].id, expected[i] + " 100 usd");
-        EXPECT_EQ(searchResult(state, results[i].id, 0), results[i]);
     }
     // A currency outside the list is converted into the whole list.
     EXPECT_EQ(searchResults(state, "100 chf", 0).size(), 4u);
@@ -128,8 +127,6 @@ TEST(SearchResults, AreEmptyForSumsThatDoNotEvaluate) {
     state::AppState state = listed({"USD", "EUR"});
     for (const char *query : {"5/0 usd", "2++ usd", "(1 usd", "1..2 usd", "hello"})
         EXPECT_TRUE(searchResults(state, query, 0).empty()) << query;
-    EXPECT_EQ(searchResult(state, "EUR", 0), std::nullopt);
-    EXPECT_EQ(searchResult(state, "GBP 100 usd", 0), std::nullopt);
 }
 
 } // namespace
