@@ -16,6 +16,7 @@ packages=(
     libarchive-dev minisign openssl python3                           # updater, its tests, releases
     chromium                                                          # interface tests in a real browser
     librsvg2-bin                                                      # raster icons of the web build
+    dbus-daemon libglib2.0-bin xclip                                  # search provider tests (dbus-run-session, gdbus)
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
