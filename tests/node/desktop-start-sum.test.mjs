@@ -41,6 +41,12 @@ test('the search is typed in its currency, which joins the list, and is stored',
     assert.equal(amountOf('CHF'), '250.00', JSON.stringify(shown));
     assert.equal(shown.at(-1)[0], 'CHF', 'CHF joins the list at its end');
     assert.ok(shown.length >= 5, 'the list keeps its currencies');
+    // The active row is in view, not under the keypad, though it is the list's last.
+    const seen = await session.run(`
+      const row = document.querySelector('main ul li[data-code="CHF"]');
+      const box = row.getBoundingClientRect();
+      return row.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));`);
+    assert.equal(seen, true, 'the CHF row can be seen');
     assert.ok(shown.some(([code, amount]) => code === 'JPY' && /^\d[\d,]*$/.test(amount)), JSON.stringify(shown));
     // Rows skip their layout until the first frame has placed them, so their text comes a moment later.
     let text = '';

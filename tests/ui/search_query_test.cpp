@@ -49,6 +49,9 @@ TEST(SearchQuery, ReadsASumACurrencyAndAnOptionalTarget) {
         {"100 usd to nowhere", "en-US", std::nullopt},
         {"100 dollars", "en-US", std::nullopt},
         {"firefox", "en-US", std::nullopt},
+        {"100 \xff\xfe", "en-US", std::nullopt},
+        {"100 \xc3", "en-US", std::nullopt},
+        {"1\xe2\x80 usd", "en-US", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parseSearchQuery(c.text, codes(), c.locale), c.expected)
