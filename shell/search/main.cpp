@@ -27,9 +27,13 @@ int main(int argc, char **argv) {
     zorpa::core::installLocale(zorpa::platform::makeHostLocale());
     zorpa::search::ServiceOptions options;
     options.storageFile = zorpa::desktop::storageFileOf(zorpa::desktop::kAppIdentifier);
-    // The installed program, else the one the search path finds.
+    // The program installed beside this one, else the one the search path finds.
     std::error_code ec;
-    options.desktopProgram =
-        std::filesystem::exists(ZORPA_DESKTOP_PROGRAM, ec) ? ZORPA_DESKTOP_PROGRAM : "zorpa";
+    const std::filesystem::path installed =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() /
+        ZORPA_DESKTOP_PROGRAM_FROM_HERE;
+    options.desktopProgram = !ec && std::filesystem::exists(installed, ec)
+                                 ? installed.lexically_normal().string()
+                                 : "zorpa";
     return zorpa::search::runSearchService(options);
 }

@@ -3,10 +3,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+
+import { descendants, exeOf, waitGone } from './desktop-driver.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const build = join(root, 'build/native');
@@ -18,10 +20,11 @@ const gnome = 'org.gnome.Shell.SearchProvider2';
 const work = mkdtempSync(join(tmpdir(), 'zorpa-search-'));
 test.after(() => rmSync(work, { recursive: true, force: true }));
 
-// The files `cmake --install` puts in place, below a staging folder.
+// The files `cmake --install` puts in place below a staging folder, for a prefix chosen at install
+// time as a package's build chooses it.
 const stage = join(work, 'stage');
-execFileSync('cmake', ['--install', build], { env: { ...process.env, DESTDIR: stage }, stdio: 'ignore' });
-const prefix = /CMAKE_INSTALL_PREFIX:PATH=(.*)/.exec(readFileSync(join(build, 'CMakeCache.txt'), 'utf8'))[1];
+const prefix = '/opt/zorpa-search-test';
+execFileSync('cmake', ['--install', build, '--prefix', prefix], { env: { ...process.env, DESTDIR: stage }, stdio: 'ignore' });
 const installed = (path) => join(stage, prefix, path);
 const serviceFile = installed(`share/dbus-1/services/${busName}.service`);
 const execOf = (text) => /^Exec=(.*)$/m.exec(text)[1];
@@ -173,18 +176,25 @@ test('GNOME Shell and KRunner get the stored list converted as zorpa-cli calc co
     assert.equal(clipboard(), '15000');
   });
 
-  await t.test('launching the search starts the desktop program with the search typed', async () => {
-    // The program the search path finds in the bus's environment records what it was given.
-    const bin = join(data, 'bin');
-    mkdirSync(bin, { recursive: true });
-    const record = join(data, 'started.txt');
-    writeFileSync(join(bin, 'zorpa'), `#!/bin/sh\nprintf '%s\\n' "$@" > '${record}'\n`);
-    chmodSync(join(bin, 'zorpa'), 0o755);
-    const launchBus = await startBus({ XDG_DATA_HOME: data, PATH: `${bin}:${process.env.PATH}` });
-    t.after(launchBus.stop);
-    launchBus.gdbus(gnomePath, `${gnome}.LaunchSearch`, "['250', 'chf', 'to', 'jpy']", '0');
-    for (let i = 0; i < 50 && !existsSync(record); i++) await sleep(100);
-    assert.equal(readFileSync(record, 'utf8'), '--sum\n250 chf to jpy\n');
+  await t.test('launching the search starts the installed desktop program with the search typed', async () => {
+    const program = installed('bin/zorpa');
+    const launched = () =>
+      readdirSync('/proc').filter((pid) => /^\d+$/.test(pid) && exeOf(Number(pid)) === program).map(Number);
+    bus.gdbus(gnomePath, `${gnome}.LaunchSearch`, "['250', 'chf', 'to', 'jpy']", '0');
+    let pids = [];
+    for (let i = 0; i < 50 && !pids.length; i++) {
+      await sleep(100);
+      pids = launched();
+    }
+    assert.equal(pids.length, 1, 'one desktop program started');
+    try {
+      const argv = readFileSync(`/proc/${pids[0]}/cmdline`, 'utf8').split('\0').slice(1, -1);
+      assert.deepEqual(argv, ['--sum', '250 chf to jpy']);
+    } finally {
+      const all = [pids[0], ...descendants(pids[0])];
+      process.kill(pids[0], 'SIGTERM');
+      await waitGone(all);
+    }
   });
 });
 
