@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zorpa::search {
@@ -12,6 +13,9 @@ class Clipboard {
     bool copy(const std::string &text);
     // True while the clipboard still holds what this process copied.
     bool holding() const;
+    // Offers the copied text to the desktop's clipboard manager, so that it outlives this
+    // process; `done` learns whether a manager took it.
+    void handOver(std::function<void(bool stored)> done);
 };
 
 } // namespace zorpa::search

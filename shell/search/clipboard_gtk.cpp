@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+
 namespace zorpa::search {
 
 namespace {
@@ -32,6 +34,26 @@ bool Clipboard::copy(const std::string &text) {
 
 bool Clipboard::holding() const {
     return opened && gdk_clipboard_is_local(opened);
+}
+
+void Clipboard::handOver(std::function<void(bool stored)> done) {
+    if (!opened) {
+        done(false);
+        return;
+    }
+    gdk_clipboard_store_async(
+        opened, G_PRIORITY_DEFAULT, nullptr,
+        +[](GObject *clipboard, GAsyncResult *result, gpointer data) {
+            std::unique_ptr<std::function<void(bool)>> done(
+                static_cast<std::function<void(bool)> *>(data));
+            GError *error = nullptr;
+            const bool stored =
+                gdk_clipboard_store_finish(GDK_CLIPBOARD(clipboard), result, &error);
+            if (error)
+                g_error_free(error);
+            (*done)(stored);
+        },
+        new std::function<void(bool)>(std::move(done)));
 }
 
 } // namespace zorpa::search

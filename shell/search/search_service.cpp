@@ -83,6 +83,7 @@ struct Service {
     GMainLoop *loop = nullptr;
     gint64 lastCall = 0;
     Answer last;
+    bool handingOver = false; // the copied amount is being offered to a clipboard manager
 
     const std::vector<ui::SearchResult> &answer(std::string_view query) {
         const state::AppState &now = stored.current();
@@ -149,21 +150,23 @@ GVariant *matches(Service &service, const char *query) {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("a(sssida{sv})"));
     const auto &results = service.answer(query);
-    double relevance = 1.0;
-    for (const auto &result : results) {
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ui::SearchResult &result = results[i];
+        // In the list's order, all of them above KRunner's half-way mark.
+        const double relevance = 1.0 - 0.5 * double(i) / double(results.size());
         GVariantBuilder properties;
         g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
         g_variant_builder_add(&properties, "{sv}", "subtext",
                               g_variant_new_string(result.description.c_str()));
         g_variant_builder_add(&list, "(sssida{sv})", result.id.c_str(), result.name.c_str(),
                               kIconName, kExactMatch, relevance, &properties);
-        relevance -= 0.01;
     }
     return g_variant_new("(a(sssida{sv}))", &list);
 }
 
 void copyResult(Service &service, const char *id) {
     auto result = service.result(id);
+    service.handingOver = false;
     if (result && !service.clipboard.copy(result->canonical))
         std::fprintf(stderr, "zorpa-search-provider: no display to copy %s to\n",
                      result->canonical.c_str());
@@ -297,14 +300,24 @@ int runSearchService(const ServiceOptions &options) {
             g_main_loop_quit(s.service->loop);
         },
         &start, nullptr);
-    // Ends once idle, but never while the clipboard is served from here.
+    // Ends once idle. A copied amount is served from here until the clipboard changes or a
+    // clipboard manager takes it, and for a while at most where neither happens.
     g_timeout_add_seconds(
         1,
         +[](gpointer data) -> gboolean {
             auto &s = *static_cast<Service *>(data);
-            const gint64 idle = g_get_monotonic_time() - s.lastCall;
-            if (idle >= gint64(s.options.idleSeconds) * G_USEC_PER_SEC && !s.clipboard.holding())
+            const gint64 idle = (g_get_monotonic_time() - s.lastCall) / G_USEC_PER_SEC;
+            if (idle < s.options.idleSeconds)
+                return G_SOURCE_CONTINUE;
+            if (!s.clipboard.holding() || idle >= s.options.holdSeconds) {
                 g_main_loop_quit(s.loop);
+            } else if (!s.handingOver) {
+                s.handingOver = true;
+                s.clipboard.handOver([&s](bool stored) {
+                    if (stored)
+                        g_main_loop_quit(s.loop);
+                });
+            }
             return G_SOURCE_CONTINUE;
         },
         &service);

@@ -12,7 +12,8 @@ inline constexpr const char *kKRunnerPath = "/krunner";
 struct ServiceOptions {
     std::filesystem::path storageFile; // the desktop program's stored items
     std::string desktopProgram;        // started with "--sum" to show a search in the window
-    int idleSeconds = 30;              // the service ends after this long without a call
+    int idleSeconds = 30;              // the service ends after this long without a call,
+    int holdSeconds = 600;             // or this long while it serves a copied amount
 };
 
 // Owns the bus name on the session bus and answers GNOME Shell's and KRunner's searches until it
