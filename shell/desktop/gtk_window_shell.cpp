@@ -580,6 +580,8 @@ void GtkWindowShell::onStorageMessage(WebKitUserContentManager *, JSCValue *valu
     } else {
         return;
     }
+    // The search the program started with is the page's once: a reload shows what was stored.
+    self->options_.startSum.clear();
     self->installPageScript();
 }
 

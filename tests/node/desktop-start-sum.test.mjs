@@ -28,7 +28,7 @@ const rows = (session) =>
     return [...document.querySelectorAll('main ul li[data-code]')].map((row) => [row.dataset.code,
       row.querySelector('[style*="font-size"]')?.textContent ?? ''])`);
 
-test('the search is typed in its currency, which joins the list, and is stored', async () => {
+test('the search is typed in its currency, which joins the list, and is stored once', async () => {
   const session = await driver.session(['--sum', '12.5 * 20 chf to jpy']);
   try {
     await session.open('zorpa://app/index.html');
@@ -64,6 +64,17 @@ test('the search is typed in its currency, which joins the list, and is stored',
     const { state } = JSON.parse(JSON.parse(stored).zorpa);
     assert.equal(state.active, 'CHF');
     assert.equal(state.expr, '12.5*20');
+
+    // Typed on and loaded again, the page shows what was stored, not the search once more.
+    await session.type('5');
+    for (let i = 0; i < 100 && !stored.includes('12.5*205'); i++) {
+      if (i) await sleep(50);
+      stored = readFileSync(file, 'utf8');
+    }
+    await session.open('zorpa://app/index.html');
+    const again = await session.run('return JSON.parse(window.zorpaHost.storage.getItem("zorpa")).state.expr');
+    assert.equal(again, '12.5*205');
+    assert.equal(await session.run('return window.zorpaHost.startSum'), null);
   } finally {
     await session.end();
   }
