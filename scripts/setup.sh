@@ -18,6 +18,7 @@ packages=(
     librsvg2-bin                                                      # raster icons of the web build
     scdoc dpkg-dev file bash-completion                               # Debian package, manual pages
     lintian desktop-file-utils appstream                              # the package's checkers
+    dbus-daemon libglib2.0-bin xclip                                  # search provider tests (dbus-run-session, gdbus)
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

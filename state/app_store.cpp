@@ -173,6 +173,23 @@ void AppStore::setActive(const std::string &code) {
     });
 }
 
+void AppStore::showSum(const std::string &code, std::string expression) {
+    const CodeList &list = *state_.currencies;
+    const bool listed = std::find(list.begin(), list.end(), code) != list.end();
+    std::shared_ptr<const CodeList> codes = state_.currencies;
+    if (!listed) {
+        auto next = std::make_shared<CodeList>(list);
+        next->push_back(code);
+        codes = std::move(next);
+    }
+    setState([&](AppState &s) {
+        s.currencies = std::move(codes);
+        s.active = code;
+        s.expr = std::move(expression);
+        s.fresh = false;
+    });
+}
+
 void AppStore::addCurrency(const std::string &code) {
     const CodeList &list = *state_.currencies;
     if (std::find(list.begin(), list.end(), code) != list.end() || !allText({code}))

@@ -62,6 +62,9 @@ class AppStore {
     // Actions. One given text that is not valid UTF-8 does nothing: it never enters the record.
     void press(std::string_view key);
     void setActive(const std::string &code);
+    // A sum typed elsewhere (the desktop's search): `code` becomes the active currency, joining
+    // the list at its end when it is not on it, and `expression` the expression as if typed.
+    void showSum(const std::string &code, std::string expression);
     void addCurrency(const std::string &code);
     void removeCurrency(const std::string &code);
     void setCurrencies(CodeList codes);

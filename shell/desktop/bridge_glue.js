@@ -58,8 +58,11 @@
     document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(frame));
   }
 
+  // A search the program was started with, which the engine types into the main screen.
+  const startSum = __ZORPA_START_SUM__;
+
   Object.defineProperty(window, 'zorpaHost', {
-    value: Object.freeze({ invoke, storage, version }),
+    value: Object.freeze({ invoke, storage, version, startSum }),
     enumerable: false,
     configurable: false,
     writable: false,

@@ -20,13 +20,20 @@ namespace zorpa::desktop {
 int runDesktopProgram(int argc, char **argv) {
     ShellOptions options;
     options.startedAtUs = g_get_real_time();
-    std::vector<std::string> arguments(argv, argv + argc);
+    // A restart keeps the options but the search, which the stored state has taken in by then.
+    std::vector<std::string> arguments{argv[0]};
     for (int i = 1; i < argc; ++i) {
         // WebKit's WebDriver starts the program with this one option; it takes no other.
         if (std::strcmp(argv[i], "--automation") == 0) {
             options.automation = true;
+            arguments.emplace_back(argv[i]);
+        } else if (std::strcmp(argv[i], "--sum") == 0 && i + 1 < argc) {
+            options.startSum = argv[++i];
+        } else if (std::strncmp(argv[i], "--sum=", 6) == 0) {
+            options.startSum = argv[i] + 6;
         } else {
             std::fprintf(stderr, "zorpa: ignoring the argument %s\n", argv[i]);
+            arguments.emplace_back(argv[i]);
         }
     }
     if (const char *trace = std::getenv("ZORPA_TRACE_STARTUP"); trace && *trace) {

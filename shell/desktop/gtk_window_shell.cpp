@@ -212,7 +212,7 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
         std::filesystem::path(g_get_user_data_dir()) / c.identity.identifier;
     const std::filesystem::path cacheDir =
         std::filesystem::path(g_get_user_cache_dir()) / c.identity.identifier;
-    storage_ = std::make_unique<HostStorage>(dataDir / "storage.json");
+    storage_ = std::make_unique<HostStorage>(storageFileOf(c.identity.identifier));
     if (storage_->loadError()) {
         std::fprintf(stderr, "zorpa: %s\n", storage_->loadError()->c_str());
     }
@@ -425,8 +425,9 @@ void GtkWindowShell::installPageScript() {
         webkit_user_content_manager_remove_script(content_, pageScript_);
         webkit_user_script_unref(pageScript_);
     }
-    std::string source = bridgeScript(config_->origin, config_->identity.version,
-                                      storage_->itemsJson(), options_.traceStartup);
+    std::string source =
+        bridgeScript(config_->origin, config_->identity.version, storage_->itemsJson(),
+                     options_.traceStartup, options_.startSum);
     const char *allow[] = {allowPattern_.c_str(), nullptr};
     pageScript_ =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -589,6 +590,8 @@ void GtkWindowShell::onStorageMessage(WebKitUserContentManager *, JSCValue *valu
     } else {
         return;
     }
+    // The search the program started with is the page's once: a reload shows what was stored.
+    self->options_.startSum.clear();
     self->installPageScript();
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <glib.h>
 #include <nlohmann/json.hpp>
 
 #include "core/iso_instant.hpp"
@@ -34,6 +35,47 @@ std::filesystem::path asidePath(const std::filesystem::path &file) {
 
 } // namespace
 
+std::filesystem::path storageFileOf(const std::string &identifier) {
+    return std::filesystem::path(g_get_user_data_dir()) / identifier / "storage.json";
+}
+
+StoredItems readStoredItems(const std::filesystem::path &file) {
+    StoredItems stored;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return stored; // no file yet
+    }
+    if (size > HostStorage::kMaxFileBytes) {
+        stored.unreadable =
+            "is larger than " + std::to_string(HostStorage::kMaxFileBytes) + " bytes";
+        return stored;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto read = core::readJsonUnordered(
+        text.str(), {HostStorage::kMaxFileBytes, 32, HostStorage::kMaxFileBytes});
+    if (!read) {
+        stored.unreadable = "does not read (" + read.error().message + ")";
+        return stored;
+    }
+    if (!read.value().is_object()) {
+        stored.unreadable = "is not a stored item list";
+        return stored;
+    }
+    for (auto it = read.value().begin(); it != read.value().end(); ++it) {
+        if (!it.value().is_string()) {
+            ++stored.leftOut;
+            continue;
+        }
+        std::string value = it.value().get<std::string>();
+        stored.bytes += it.key().size() + value.size();
+        stored.items.emplace(it.key(), std::move(value));
+    }
+    return stored;
+}
+
 HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)) {
     load();
     writer_ = std::thread([this] { writerLoop(); });
@@ -43,48 +85,21 @@ HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)) {
 // since the next write leaves that item out. A file that does not read at all, or is larger than
 // any this store writes, is moved aside whole.
 void HostStorage::load() {
+    StoredItems stored = readStoredItems(file_);
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
-    if (ec) {
-        return; // no file yet
-    }
-    std::optional<std::string> why;
-    std::optional<nlohmann::json> parsed;
-    if (size > kMaxFileBytes) {
-        why = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    } else {
-        std::ifstream in(file_, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto read = core::readJsonUnordered(text.str(), {kMaxFileBytes, 32, kMaxFileBytes});
-        if (!read) {
-            why = "does not read (" + read.error().message + ")";
-        } else if (!read.value().is_object()) {
-            why = "is not a stored item list";
-        } else {
-            parsed = std::move(read.value());
-        }
-    }
-    const std::filesystem::path aside = asidePath(file_);
-    if (why) {
+    if (stored.unreadable) {
+        const std::filesystem::path aside = asidePath(file_);
         std::filesystem::rename(file_, aside, ec);
-        loadError_ = file_.string() + " " + *why + "; moved to " + aside.string();
+        loadError_ = file_.string() + " " + *stored.unreadable + "; moved to " + aside.string();
         return;
     }
-    std::size_t left = 0;
-    for (auto it = parsed->begin(); it != parsed->end(); ++it) {
-        if (!it.value().is_string()) {
-            ++left;
-            continue;
-        }
-        std::string value = it.value().get<std::string>();
-        bytes_ += it.key().size() + value.size();
-        items_.emplace(it.key(), std::move(value));
-    }
-    if (left > 0) {
+    items_ = std::move(stored.items);
+    bytes_ = stored.bytes;
+    if (stored.leftOut > 0) {
+        const std::filesystem::path aside = asidePath(file_);
         std::filesystem::copy_file(file_, aside, ec);
-        loadError_ = file_.string() + ": " + std::to_string(left) +
-                     (left == 1 ? " item is" : " items are") +
+        loadError_ = file_.string() + ": " + std::to_string(stored.leftOut) +
+                     (stored.leftOut == 1 ? " item is" : " items are") +
                      " not text and left out; copied to " + aside.string();
     }
 }

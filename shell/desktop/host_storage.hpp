@@ -12,6 +12,21 @@
 
 namespace zorpa::desktop {
 
+// The file that keeps the interface's stored texts: storage.json in the user's data folder of
+// the program named by its identifier.
+std::filesystem::path storageFileOf(const std::string &identifier);
+
+// A store file read, and nothing written or moved: a missing file holds no items; one that does
+// not read, or is too large to read, is `unreadable` (why, in a few words); items that are not
+// text are left out one by one and counted.
+struct StoredItems {
+    std::map<std::string, std::string> items;
+    std::size_t bytes = 0; // keys and values together
+    std::optional<std::string> unreadable;
+    std::size_t leftOut = 0;
+};
+StoredItems readStoredItems(const std::filesystem::path &file);
+
 // The interface's stored texts, kept by the host in one file: every change is written whole and
 // atomically, in order, on a writer thread, so an abrupt end loses nothing that was handed over
 // some milliseconds before it.

@@ -9,6 +9,10 @@
 
 namespace zorpa::desktop {
 
+// The program's name to the system (its .desktop file, its data folder, its search provider):
+// the identifier buildShellConfig gives.
+inline constexpr const char *kAppIdentifier = "com.brenlow.zorpa";
+
 // Who the program is, as the system and the interface see it.
 struct AppIdentity {
     std::string productName;

@@ -17,6 +17,7 @@ struct ShellOptions {
     bool traceStartup = false; // report the first frame of the page on standard error
     bool exitAfterPaint = false;
     std::int64_t startedAtUs = 0; // wall clock at entry, in microseconds
+    std::string startSum;         // "--sum TEXT": a search such as "100 usd" shown at the start
 };
 
 // One native window with a web view that shows the interface, the command bridge and the asset

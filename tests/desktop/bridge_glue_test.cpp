@@ -26,5 +26,13 @@ TEST(BridgeScript, QuotesTheOriginAndTheVersionAsScriptStrings) {
     EXPECT_NE(script.find("if (false && handlers.zorpaTrace)"), std::string::npos);
 }
 
+TEST(BridgeScript, HandsTheStartSearchToThePageAsAStringOrNull) {
+    EXPECT_NE(bridgeScript("zorpa://app", "1", "{}", false).find("const startSum = null;"),
+              std::string::npos);
+    std::string script = bridgeScript("zorpa://app", "1", "{}", false, "1\"2 \u00e9ur</script>");
+    EXPECT_NE(script.find("const startSum = \"1\\\"2 \\u00e9ur</script>\";"), std::string::npos)
+        << script.substr(script.find("startSum"), 80);
+}
+
 } // namespace
 } // namespace zorpa::desktop

@@ -142,9 +142,10 @@ export class Driver {
     return json.value;
   }
 
-  async session() {
+  // `args` go to the program after --automation.
+  async session(args = []) {
     const value = await this.request('POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } } },
     });
     return new Session(this, value.sessionId);
   }

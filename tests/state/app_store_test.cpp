@@ -114,6 +114,26 @@ TEST_F(AppStoreTest, SetActiveCarriesTheAmountOver) {
     EXPECT_EQ(store.getState().active, "XYZ");
 }
 
+TEST_F(AppStoreTest, ShowSumTypesASumInItsCurrencyAddingItToTheListWhenMissing) {
+    type("7");
+    store.press("=");
+    const auto listed = store.getState().currencies;
+    store.showSum("EUR", "12.5*3");
+    EXPECT_EQ(store.getState().active, "EUR");
+    EXPECT_EQ(store.getState().expr, "12.5*3");
+    EXPECT_FALSE(store.getState().fresh) << "the next key continues the sum";
+    EXPECT_EQ(store.getState().currencies, listed);
+    type("0");
+    EXPECT_EQ(store.getState().expr, "12.5*30");
+
+    store.showSum("CHF", "250");
+    EXPECT_EQ(*store.getState().currencies, (CodeList{"USD", "EUR", "GBP", "JPY", "CHF"}));
+    EXPECT_EQ(store.getState().active, "CHF");
+    EXPECT_EQ(store.getState().expr, "250");
+    ASSERT_FALSE(storage.writes.empty());
+    EXPECT_NE(storage.writes.back().find("\"active\":\"CHF\""), std::string::npos);
+}
+
 TEST_F(AppStoreTest, ListActionsKeepTheListSound) {
     store.addCurrency("EUR");
     EXPECT_EQ(storage.writes.size(), 0u);

@@ -10,6 +10,7 @@
 #include "ui/main_screen.hpp"
 #include "ui/main_screen_json.hpp"
 #include "ui/reorder_texts.hpp"
+#include "ui/search_query.hpp"
 #include "ui/widget_feed.hpp"
 
 #include <emscripten/bind.h>
@@ -46,6 +47,14 @@ MainScreen *screen() {
     return app().screen.get();
 }
 
+// The search the desktop program was started with ("zorpa --sum '100 usd'"); empty elsewhere.
+std::string hostStartSum() {
+    emscripten::val host = emscripten::val::global("zorpaHost");
+    if (host.isUndefined() || host.isNull() || !host["startSum"].isString())
+        return {};
+    return host["startSum"].as<std::string>();
+}
+
 void start() {
     WebApp &a = app();
     if (a.store)
@@ -61,6 +70,8 @@ void start() {
     a.store = std::make_unique<state::AppStore>(
         state::StoreServices{*a.http, *a.scheduler, a.storage.get()});
     a.store->restoreState();
+    if (auto sum = parseSearchQuery(hostStartSum(), a.store->getState().rates->rates().codes()))
+        a.store->showSum(sum->from, sum->expression);
     // Start-up after the restore: the widget feed (native hosts only), then the main screen.
     a.widgetFeed = std::make_unique<WidgetFeedSync>(*a.store, *a.host);
     a.screen = std::make_unique<MainScreen>(*a.store, *a.scheduler, *a.host, [] {

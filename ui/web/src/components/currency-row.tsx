@@ -3,6 +3,7 @@ import { CSS } from '@dnd-kit/utilities';
 import { ChevronRight, CircleMinus, GripVertical } from 'lucide-preact';
 import type { JSX } from 'preact';
 import { memo } from 'preact/compat';
+import { useEffect, useRef } from 'preact/hooks';
 import type { Engine } from '../engine';
 import { useLiveElements, type LiveRows } from '../live-texts';
 import type { CurrencyRowModel } from '../types';
@@ -56,9 +57,15 @@ function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
     ? 'border-emerald-500/80 bg-white shadow-sm dark:bg-zinc-800'
     : 'border-transparent bg-white/70 hover:bg-white dark:bg-zinc-800/50 dark:hover:bg-zinc-800/80';
   const dragging = sortable?.isDragging ?? false;
+  const item = useRef<HTMLLIElement>(null);
+  // The active row is in view as the list appears, also when it stands far down a long list (a
+  // search the program was started with can make any currency the active one).
+  useEffect(() => {
+    if (row.active) item.current?.scrollIntoView({ block: 'nearest' });
+  }, []);
   return (
     <li
-      {...(sortable ? { ref: sortable.setNodeRef } : {})}
+      {...(sortable ? { ref: sortable.setNodeRef } : { ref: item })}
       style={sortable ? { transform: CSS.Translate.toString(sortable.transform), transition: sortable.transition } : undefined}
       // Rows out of view skip style and layout work until they scroll in (long lists, each key).
       class={`flex items-center gap-1 rounded-2xl border-2 pr-1.5 pl-3.5 transition-colors ${look} ${

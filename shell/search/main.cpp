@@ -1,0 +1,39 @@
+// zorpa-search-provider: conversions for the desktop's search, started by D-Bus on demand.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <glib.h>
+
+#include "core/locale_services.hpp"
+#include "shell/desktop/host_storage.hpp"
+#include "shell/desktop/shell_config.hpp"
+#include "shell/platform/locale.hpp"
+#include "shell/search/search_service.hpp"
+
+int main(int argc, char **argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("Usage: zorpa-search-provider\n"
+                    "Answers GNOME Shell's and KRunner's searches for conversions on the session "
+                    "bus as %s.\n",
+                    zorpa::search::kBusName);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "zorpa-search-provider: takes no arguments\n"
+                             "Usage: zorpa-search-provider\n");
+        return 2;
+    }
+    zorpa::core::installLocale(zorpa::platform::makeHostLocale());
+    zorpa::search::ServiceOptions options;
+    options.storageFile = zorpa::desktop::storageFileOf(zorpa::desktop::kAppIdentifier);
+    // The program installed beside this one, else the one the search path finds.
+    std::error_code ec;
+    const std::filesystem::path installed =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() /
+        ZORPA_DESKTOP_PROGRAM_FROM_HERE;
+    options.desktopProgram = !ec && std::filesystem::exists(installed, ec)
+                                 ? installed.lexically_normal().string()
+                                 : "zorpa";
+    return zorpa::search::runSearchService(options);
+}

@@ -1,0 +1,330 @@
+// The search provider's D-Bus side: GNOME Shell's SearchProvider2 and KRunner's krunner1 on one
+// bus name, both answered from the same results.
+#include "shell/search/search_service.hpp"
+
+#include <gio/gio.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/search/clipboard.hpp"
+#include "shell/search/stored_state.hpp"
+#include "ui/search_results.hpp"
+
+namespace zorpa::search {
+
+namespace {
+
+constexpr const char *kGnomeInterface = R"xml(<node>
+  <interface name="org.gnome.Shell.SearchProvider2">
+    <method name="GetInitialResultSet">
+      <arg type="as" name="terms" direction="in"/>
+      <arg type="as" name="results" direction="out"/>
+    </method>
+    <method name="GetSubsearchResultSet">
+      <arg type="as" name="previous_results" direction="in"/>
+      <arg type="as" name="terms" direction="in"/>
+      <arg type="as" name="results" direction="out"/>
+    </method>
+    <method name="GetResultMetas">
+      <arg type="as" name="identifiers" direction="in"/>
+      <arg type="aa{sv}" name="metas" direction="out"/>
+    </method>
+    <method name="ActivateResult">
+      <arg type="s" name="identifier" direction="in"/>
+      <arg type="as" name="terms" direction="in"/>
+      <arg type="u" name="timestamp" direction="in"/>
+    </method>
+    <method name="LaunchSearch">
+      <arg type="as" name="terms" direction="in"/>
+      <arg type="u" name="timestamp" direction="in"/>
+    </method>
+  </interface>
+</node>)xml";
+
+constexpr const char *kKRunnerInterface = R"xml(<node>
+  <interface name="org.kde.krunner1">
+    <method name="Actions">
+      <arg type="a(sss)" name="matches" direction="out"/>
+    </method>
+    <method name="Match">
+      <arg type="s" name="query" direction="in"/>
+      <arg type="a(sssida{sv})" name="matches" direction="out"/>
+    </method>
+    <method name="Run">
+      <arg type="s" name="matchId" direction="in"/>
+      <arg type="s" name="actionId" direction="in"/>
+    </method>
+    <method name="Teardown"/>
+  </interface>
+</node>)xml";
+
+constexpr const char *kIconName = "com.brenlow.zorpa";
+constexpr const char *kOpenAction = "open";
+// KRunner's type of a match that answers the query exactly.
+constexpr int kExactMatch = 100;
+
+platform::Millis nowMillis() {
+    return g_get_real_time() / 1000;
+}
+
+// The results of the latest query, which the shell's next calls name by id one at a time.
+struct Answer {
+    std::string query;
+    state::AppState state;
+    std::vector<ui::SearchResult> results;
+};
+
+struct Service {
+    ServiceOptions options;
+    StoredState stored;
+    Clipboard clipboard;
+    GMainLoop *loop = nullptr;
+    gint64 lastCall = 0;
+    Answer last;
+    bool handingOver = false; // the copied amount is being offered to a clipboard manager
+
+    const std::vector<ui::SearchResult> &answer(std::string_view query) {
+        const state::AppState &now = stored.current();
+        if (query != last.query || now.currencies != last.state.currencies ||
+            now.rates != last.state.rates || now.adjustments != last.state.adjustments)
+            last = {std::string(query), now, ui::searchResults(now, query, nowMillis())};
+        return last.results;
+    }
+
+    std::optional<ui::SearchResult> result(std::string_view id) {
+        const std::size_t space = id.find(' ');
+        if (space == std::string_view::npos)
+            return std::nullopt;
+        for (const auto &result : answer(id.substr(space + 1)))
+            if (result.id == id)
+                return result;
+        return std::nullopt;
+    }
+};
+
+std::string joined(GVariant *terms) {
+    std::string text;
+    GVariantIter iter;
+    const char *term = nullptr;
+    g_variant_iter_init(&iter, terms);
+    while (g_variant_iter_next(&iter, "&s", &term))
+        text.append(text.empty() ? "" : " ").append(term);
+    return text;
+}
+
+GVariant *idList(const std::vector<ui::SearchResult> &results) {
+    GVariantBuilder ids;
+    g_variant_builder_init(&ids, G_VARIANT_TYPE("as"));
+    for (const auto &result : results)
+        g_variant_builder_add(&ids, "s", result.id.c_str());
+    return g_variant_new("(as)", &ids);
+}
+
+GVariant *metas(Service &service, GVariant *identifiers) {
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("aa{sv}"));
+    GVariantIter iter;
+    const char *id = nullptr;
+    g_variant_iter_init(&iter, identifiers);
+    while (g_variant_iter_next(&iter, "&s", &id)) {
+        auto result = service.result(id);
+        if (!result)
+            continue;
+        GVariantBuilder meta;
+        g_variant_builder_init(&meta, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&meta, "{sv}", "id", g_variant_new_string(id));
+        g_variant_builder_add(&meta, "{sv}", "name", g_variant_new_string(result->name.c_str()));
+        g_variant_builder_add(&meta, "{sv}", "description",
+                              g_variant_new_string(result->description.c_str()));
+        g_variant_builder_add(&meta, "{sv}", "clipboardText",
+                              g_variant_new_string(result->canonical.c_str()));
+        g_variant_builder_add(&meta, "{sv}", "gicon", g_variant_new_string(kIconName));
+        g_variant_builder_add(&list, "a{sv}", &meta);
+    }
+    return g_variant_new("(aa{sv})", &list);
+}
+
+GVariant *matches(Service &service, const char *query) {
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("a(sssida{sv})"));
+    const auto &results = service.answer(query);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ui::SearchResult &result = results[i];
+        // In the list's order, all of them above KRunner's half-way mark.
+        const double relevance = 1.0 - 0.5 * double(i) / double(results.size());
+        GVariantBuilder properties;
+        g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&properties, "{sv}", "subtext",
+                              g_variant_new_string(result.description.c_str()));
+        g_variant_builder_add(&list, "(sssida{sv})", result.id.c_str(), result.name.c_str(),
+                              kIconName, kExactMatch, relevance, &properties);
+    }
+    return g_variant_new("(a(sssida{sv}))", &list);
+}
+
+void copyResult(Service &service, const char *id) {
+    auto result = service.result(id);
+    service.handingOver = false;
+    if (result && !service.clipboard.copy(result->canonical))
+        std::fprintf(stderr, "zorpa-search-provider: no display to copy %s to\n",
+                     result->canonical.c_str());
+}
+
+// The desktop program with the query typed into its window.
+void launch(const Service &service, const std::string &query) {
+    std::string program = service.options.desktopProgram;
+    const gchar *argv[] = {program.c_str(), "--sum", query.c_str(), nullptr};
+    GError *error = nullptr;
+    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL);
+    if (!g_spawn_async(nullptr, const_cast<gchar **>(argv), nullptr, flags, nullptr, nullptr,
+                       nullptr, &error)) {
+        std::fprintf(stderr, "zorpa-search-provider: cannot start %s: %s\n", program.c_str(),
+                     error->message);
+        g_error_free(error);
+    }
+}
+
+void onGnomeCall(GDBusConnection *, const gchar *, const gchar *, const gchar *,
+                 const gchar *method, GVariant *parameters, GDBusMethodInvocation *invocation,
+                 gpointer data) {
+    Service &service = *static_cast<Service *>(data);
+    service.lastCall = g_get_monotonic_time();
+    const std::string name = method;
+    if (name == "GetInitialResultSet" || name == "GetSubsearchResultSet") {
+        GVariant *terms =
+            g_variant_get_child_value(parameters, name == "GetInitialResultSet" ? 0 : 1);
+        const auto &results = service.answer(joined(terms));
+        g_variant_unref(terms);
+        g_dbus_method_invocation_return_value(invocation, idList(results));
+    } else if (name == "GetResultMetas") {
+        GVariant *ids = g_variant_get_child_value(parameters, 0);
+        g_dbus_method_invocation_return_value(invocation, metas(service, ids));
+        g_variant_unref(ids);
+    } else if (name == "ActivateResult") {
+        const char *id = nullptr;
+        g_variant_get_child(parameters, 0, "&s", &id);
+        copyResult(service, id);
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    } else if (name == "LaunchSearch") {
+        GVariant *terms = g_variant_get_child_value(parameters, 0);
+        launch(service, joined(terms));
+        g_variant_unref(terms);
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    }
+}
+
+void onKRunnerCall(GDBusConnection *, const gchar *, const gchar *, const gchar *,
+                   const gchar *method, GVariant *parameters, GDBusMethodInvocation *invocation,
+                   gpointer data) {
+    Service &service = *static_cast<Service *>(data);
+    service.lastCall = g_get_monotonic_time();
+    const std::string name = method;
+    if (name == "Actions") {
+        GVariantBuilder actions;
+        g_variant_builder_init(&actions, G_VARIANT_TYPE("a(sss)"));
+        g_variant_builder_add(&actions, "(sss)", kOpenAction, "Open in Zorpa", kIconName);
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(a(sss))", &actions));
+    } else if (name == "Match") {
+        const char *query = nullptr;
+        g_variant_get_child(parameters, 0, "&s", &query);
+        g_dbus_method_invocation_return_value(invocation, matches(service, query));
+    } else if (name == "Run") {
+        const char *id = nullptr;
+        const char *action = nullptr;
+        g_variant_get(parameters, "(&s&s)", &id, &action);
+        if (std::string(action) == kOpenAction) {
+            const std::string text = id;
+            const std::size_t space = text.find(' ');
+            if (space != std::string::npos)
+                launch(service, text.substr(space + 1));
+        } else {
+            copyResult(service, id);
+        }
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    } else {
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    }
+}
+
+bool registerInterface(GDBusConnection *connection, const char *xml, const char *path,
+                       GDBusInterfaceMethodCallFunc call, Service &service) {
+    GError *error = nullptr;
+    GDBusNodeInfo *node = g_dbus_node_info_new_for_xml(xml, &error);
+    const GDBusInterfaceVTable vtable{call, nullptr, nullptr, {}};
+    guint id = node ? g_dbus_connection_register_object(connection, path, node->interfaces[0],
+                                                        &vtable, &service, nullptr, &error)
+                    : 0;
+    if (node)
+        g_dbus_node_info_unref(node);
+    if (id == 0) {
+        std::fprintf(stderr, "zorpa-search-provider: cannot serve %s: %s\n", path, error->message);
+        g_error_free(error);
+    }
+    return id != 0;
+}
+
+} // namespace
+
+int runSearchService(const ServiceOptions &options) {
+    Service service{options,
+                    StoredState(options.storageFile),
+                    {},
+                    g_main_loop_new(nullptr, FALSE),
+                    g_get_monotonic_time(),
+                    {}};
+    int status = 0;
+    struct Start {
+        Service *service;
+        int *status;
+    } start{&service, &status};
+    guint owner = g_bus_own_name(
+        G_BUS_TYPE_SESSION, kBusName, G_BUS_NAME_OWNER_FLAGS_NONE,
+        +[](GDBusConnection *connection, const gchar *, gpointer data) {
+            auto &s = *static_cast<Start *>(data);
+            if (!registerInterface(connection, kGnomeInterface, kGnomePath, onGnomeCall,
+                                   *s.service) ||
+                !registerInterface(connection, kKRunnerInterface, kKRunnerPath, onKRunnerCall,
+                                   *s.service)) {
+                *s.status = 1;
+                g_main_loop_quit(s.service->loop);
+            }
+        },
+        nullptr,
+        +[](GDBusConnection *, const gchar *, gpointer data) {
+            auto &s = *static_cast<Start *>(data);
+            std::fprintf(stderr, "zorpa-search-provider: cannot own %s on the session bus\n",
+                         kBusName);
+            *s.status = 1;
+            g_main_loop_quit(s.service->loop);
+        },
+        &start, nullptr);
+    // Ends once idle. A copied amount is served from here until the clipboard changes or a
+    // clipboard manager takes it, and for a while at most where neither happens.
+    g_timeout_add_seconds(
+        1,
+        +[](gpointer data) -> gboolean {
+            auto &s = *static_cast<Service *>(data);
+            const gint64 idle = (g_get_monotonic_time() - s.lastCall) / G_USEC_PER_SEC;
+            if (idle < s.options.idleSeconds)
+                return G_SOURCE_CONTINUE;
+            if (!s.clipboard.holding() || idle >= s.options.holdSeconds) {
+                g_main_loop_quit(s.loop);
+            } else if (!s.handingOver) {
+                s.handingOver = true;
+                s.clipboard.handOver([&s](bool stored) {
+                    if (stored)
+                        g_main_loop_quit(s.loop);
+                });
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        &service);
+    g_main_loop_run(service.loop);
+    g_bus_unown_name(owner);
+    g_main_loop_unref(service.loop);
+    return status;
+}
+
+} // namespace zorpa::search

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zorpa::search {
+
+inline constexpr const char *kBusName = "com.brenlow.zorpa.SearchProvider";
+inline constexpr const char *kGnomePath = "/com/brenlow/zorpa/SearchProvider";
+inline constexpr const char *kKRunnerPath = "/krunner";
+
+struct ServiceOptions {
+    std::filesystem::path storageFile; // the desktop program's stored items
+    std::string desktopProgram;        // started with "--sum" to show a search in the window
+    int idleSeconds = 30;              // the service ends after this long without a call,
+    int holdSeconds = 600;             // or this long while it serves a copied amount
+};
+
+// Owns the bus name on the session bus and answers GNOME Shell's and KRunner's searches until it
+// has been idle for a while (and no longer serves a copied amount). Returns the exit status.
+int runSearchService(const ServiceOptions &options);
+
+} // namespace zorpa::search
