@@ -1,5 +1,7 @@
 #include "core/iso_instant.hpp"
 
+#include <cstdio>
+
 namespace zorpa::core {
 
 namespace {
@@ -41,6 +43,20 @@ std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std::int64_t d
     const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146097 + dayOfEra - 719468;
+}
+
+// The date of a day counted from 1970-01-01, the inverse of daysFromCivil.
+void civilFromDays(std::int64_t days, std::int64_t &year, int &month, int &day) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
+    day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    year = yearOfEra + era * 400 + (month <= 2);
 }
 
 int daysInMonth(std::int64_t year, std::int64_t month) {
@@ -136,6 +152,24 @@ std::optional<std::int64_t> instantMillis(std::string_view text) {
     if (result > limit || result < -limit)
         return std::nullopt;
     return result;
+}
+
+std::optional<std::string> isoInstantText(std::int64_t millis) {
+    const std::int64_t dayMillis = 86'400'000;
+    const std::int64_t days = (millis >= 0 ? millis : millis - dayMillis + 1) / dayMillis;
+    std::int64_t rest = millis - days * dayMillis;
+    std::int64_t year = 0;
+    int month = 0;
+    int day = 0;
+    civilFromDays(days, year, month, day);
+    if (year < 0 || year > 9999)
+        return std::nullopt;
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", static_cast<int>(year),
+                  month, day, static_cast<int>(rest / 3'600'000),
+                  static_cast<int>(rest / 60'000 % 60), static_cast<int>(rest / 1000 % 60),
+                  static_cast<int>(rest % 1000));
+    return std::string(text);
 }
 
 } // namespace zorpa::core

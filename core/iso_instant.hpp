@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zorpa::core {
@@ -11,5 +12,9 @@ namespace zorpa::core {
 // A text without an offset is read as UTC, as the documents' dates are. None for anything else, for
 // a date that does not exist and for an instant beyond ±8.64e15 ms.
 std::optional<std::int64_t> instantMillis(std::string_view text);
+
+// The instant as the documents write it, "2026-10-31T00:02:31.000Z"; none outside the years 0 to
+// 9999, which that form cannot hold.
+std::optional<std::string> isoInstantText(std::int64_t millis);
 
 } // namespace zorpa::core

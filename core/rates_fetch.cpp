@@ -1,13 +1,19 @@
 #include "core/rates_fetch.hpp"
 
+#include "core/bank_rates.hpp"
+#include "core/provider_rates.hpp"
 #include "core/rates_validation.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
 #include <utility>
 
 #ifndef ZORPA_RATES_FEED_URL
 #error "ZORPA_RATES_FEED_URL must be defined by the build"
+#endif
+#ifndef ZORPA_RATES_FALLBACK_URLS
+#define ZORPA_RATES_FALLBACK_URLS ""
 #endif
 
 namespace zorpa::core {
@@ -45,19 +51,38 @@ std::string_view ratesFeedUrl() {
     return ZORPA_RATES_FEED_URL;
 }
 
+const std::vector<std::string> &ratesSources() {
+    static const std::vector<std::string> sources = [] {
+        std::vector<std::string> all{ZORPA_RATES_FEED_URL};
+        std::istringstream fallbacks(ZORPA_RATES_FALLBACK_URLS);
+        for (std::string url; fallbacks >> url;)
+            all.push_back(url);
+        return all;
+    }();
+    return sources;
+}
+
 RatesResult readRatesResponse(const platform::HttpResult &response) {
     if (!response)
         return RatesFailure{response.error().message};
     const platform::HttpResponse &answer = response.value();
     if (answer.status < 200 || answer.status > 299)
         return RatesFailure{"Rates request failed (" + std::to_string(answer.status) + ")"};
-    auto document = nlohmann::ordered_json::parse(answer.body, nullptr, false);
+    return readRatesDocument(answer.body);
+}
+
+RatesResult readRatesDocument(std::string_view body) {
+    if (isBankDocument(body))
+        return bankRates(body);
+    auto document = nlohmann::ordered_json::parse(body, nullptr, false);
     if (document.is_discarded()) {
         RefusalReason reason;
-        nlohmann::ordered_json::sax_parse(answer.body, &reason);
+        nlohmann::ordered_json::sax_parse(body, &reason);
         return RatesFailure{reason.overflow ? "Rates file is invalid"
                                             : "Rates file is not valid JSON"};
     }
+    if (isProviderDocument(document))
+        return providerRates(document);
     if (!isValidRates(document))
         return RatesFailure{"Rates file is invalid"};
     return RatesSnapshot(std::move(document));
