@@ -23,10 +23,14 @@ Result<RateEntries, RatesFailure> rebasedToUsd(const std::string &base, const Ra
     }
     if (!baseListed)
         out.emplace_back(base, 1.0 / usd->second);
-    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) {
+    sortLikeTheSnapshot(out);
+    return out;
+}
+
+void sortLikeTheSnapshot(RateEntries &rates) {
+    std::stable_sort(rates.begin(), rates.end(), [](const auto &a, const auto &b) {
         return a.first != b.first && (a.first == "USD" || (b.first != "USD" && a.first < b.first));
     });
-    return out;
 }
 
 RatesResult usdDocument(const std::string &updatedAt, const std::string &source,

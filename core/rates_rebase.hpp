@@ -16,6 +16,9 @@ using RateEntries = std::vector<std::pair<std::string, double>>;
 // code, the order of the shipped snapshot. Fails when there is no USD rate above zero.
 Result<RateEntries, RatesFailure> rebasedToUsd(const std::string &base, const RateEntries &rates);
 
+// USD first and the other codes in order, as the shipped snapshot lists them.
+void sortLikeTheSnapshot(RateEntries &rates);
+
 // A document of the feed's form, {base, updatedAt, source, sourceUrl, rates}, that passes
 // isValidRates; fails with "Rates file is invalid" otherwise.
 RatesResult usdDocument(const std::string &updatedAt, const std::string &source,
