@@ -58,6 +58,34 @@ std::string originOf(const char *uri) {
     return result;
 }
 
+// Lets the rate sources' hosts present `certificateFile` (a local test server's) besides what the
+// system trusts; nothing when no file is set.
+void allowRatesCertificate(WebKitNetworkSession *session, const ShellConfig &config) {
+    if (config.ratesCertificate.empty()) {
+        return;
+    }
+    GError *error = nullptr;
+    GTlsCertificate *certificate =
+        g_tls_certificate_new_from_file(config.ratesCertificate.c_str(), &error);
+    if (certificate == nullptr) {
+        g_warning("cannot read the rates certificate %s: %s", config.ratesCertificate.c_str(),
+                  error->message);
+        g_error_free(error);
+        return;
+    }
+    for (const std::string &source : config.ratesSources) {
+        GUri *uri = g_uri_parse(source.c_str(), G_URI_FLAGS_NONE, nullptr);
+        if (uri != nullptr && g_uri_get_host(uri) != nullptr) {
+            webkit_network_session_allow_tls_certificate_for_host(session, certificate,
+                                                                  g_uri_get_host(uri));
+        }
+        if (uri != nullptr) {
+            g_uri_unref(uri);
+        }
+    }
+    g_object_unref(certificate);
+}
+
 std::string mimeWithoutParameters(std::string_view type) {
     return std::string(type.substr(0, type.find(';')));
 }
@@ -296,6 +324,7 @@ WebKitWebView *GtkWindowShell::createView(bool automation) {
     webkit_settings_set_enable_write_console_messages_to_stdout(
         settings, automation || options_.traceStartup);
     WebKitNetworkSession *session = automation ? webkit_network_session_new_ephemeral() : session_;
+    allowRatesCertificate(session, *config_);
     auto *view = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "network-session", session,
                      "user-content-manager", content_, "settings", settings,
@@ -425,7 +454,8 @@ void GtkWindowShell::installPageScript() {
         webkit_user_script_unref(pageScript_);
     }
     std::string source = bridgeScript(config_->origin, config_->identity.version,
-                                      storage_->itemsJson(), options_.traceStartup);
+                                      storage_->itemsJson(), options_.traceStartup,
+                                      config_->ratesSources);
     const char *allow[] = {allowPattern_.c_str(), nullptr};
     pageScript_ =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

@@ -18,7 +18,7 @@ std::string fromEnvironment(const char *name) {
 
 BuildSettings compiledBuildSettings() {
     return {ZORPA_E2E_VERSION,
-            ZORPA_E2E_RATES_FEED_URL,
+            {ZORPA_E2E_RATES_FEED_URL},
             {fromEnvironment("ZORPA_E2E_UPDATE_ENDPOINT"),
              fromEnvironment("ZORPA_E2E_UPDATE_PUBLIC_KEY"), ZORPA_E2E_UPDATER_TARGET,
              fromEnvironment("ZORPA_E2E_UPDATE_CA_FILE")},

@@ -59,7 +59,7 @@ void start() {
     if (!a.host)
         a.host = platform::makeBrowserHost();
     a.store = std::make_unique<state::AppStore>(
-        state::StoreServices{*a.http, *a.scheduler, a.storage.get()});
+        state::StoreServices{*a.http, *a.scheduler, a.storage.get(), platform::hostRatesSources()});
     a.store->restoreState();
     // Start-up after the restore: the widget feed (native hosts only), then the main screen.
     a.widgetFeed = std::make_unique<WidgetFeedSync>(*a.store, *a.host);
