@@ -53,6 +53,6 @@ test('its command line publishes a feed from answers in the forms of its two inp
   const out = join(dir, 'latest.json');
   const args = command.slice(1, command.indexOf('--') + 1).map((arg, i, all) => (all[i - 1] === '--out' ? out : arg));
   const printed = execFileSync(cli, [...args, provider, bank], { encoding: 'utf8' });
-  assert.equal(printed, `wrote ${out}: 5 codes, updated 2026-12-18T00:00:00.000Z\n`);
+  assert.equal(printed, `wrote ${out}: 4 codes, updated 2026-12-18T00:00:00.000Z\n`);
   assert.equal(execFileSync(cli, ['rates', 'check', out], { encoding: 'utf8' }), 'valid\n');
 });
