@@ -324,7 +324,6 @@ WebKitWebView *GtkWindowShell::createView(bool automation) {
     webkit_settings_set_enable_write_console_messages_to_stdout(
         settings, automation || options_.traceStartup);
     WebKitNetworkSession *session = automation ? webkit_network_session_new_ephemeral() : session_;
-    allowRatesCertificate(session, *config_);
     auto *view = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "network-session", session,
                      "user-content-manager", content_, "settings", settings,
@@ -333,6 +332,8 @@ WebKitWebView *GtkWindowShell::createView(bool automation) {
         g_object_unref(session);
     }
     g_object_unref(settings);
+    // Under automation WebKit gives the view a session of its own: the view's, not the one passed.
+    allowRatesCertificate(webkit_web_view_get_network_session(view), *config_);
     g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(onPermissionRequest), this);
@@ -453,9 +454,9 @@ void GtkWindowShell::installPageScript() {
         webkit_user_content_manager_remove_script(content_, pageScript_);
         webkit_user_script_unref(pageScript_);
     }
-    std::string source = bridgeScript(config_->origin, config_->identity.version,
-                                      storage_->itemsJson(), options_.traceStartup,
-                                      config_->ratesSources);
+    std::string source =
+        bridgeScript(config_->origin, config_->identity.version, storage_->itemsJson(),
+                     options_.traceStartup, config_->ratesSources);
     const char *allow[] = {allowPattern_.c_str(), nullptr};
     pageScript_ =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

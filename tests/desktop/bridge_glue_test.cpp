@@ -23,8 +23,10 @@ TEST(BridgeScript, HandsTheRateSourcesOverInTheirOrder) {
     const std::string script =
         bridgeScript("zorpa://app", "1.2.3", "{}", false,
                      {"https://rates.example/latest.json", "https://open.example/v6/\"USD"});
-    EXPECT_NE(script.find(R"(const ratesSources = Object.freeze(["https://rates.example/latest.json","https://open.example/v6/\"USD"]);)"),
-              std::string::npos);
+    EXPECT_NE(
+        script.find(
+            R"(const ratesSources = Object.freeze(["https://rates.example/latest.json","https://open.example/v6/\"USD"]);)"),
+        std::string::npos);
     EXPECT_NE(script.find("Object.freeze({ invoke, storage, version, ratesSources })"),
               std::string::npos);
     EXPECT_NE(bridgeScript("zorpa://app", "1", "{}", false).find("Object.freeze([])"),

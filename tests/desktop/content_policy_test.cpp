@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
@@ -95,19 +95,18 @@ TEST(ContentPolicy, ConnectSourcesAreThePageItselfAndTheRatesFeedOnly) {
 }
 
 TEST(ContentPolicy, ConnectSourcesAreExactlyTheOriginsOfTheRateSources) {
-    BuildSettings settings{"1.0.0",
-                           {"https://rates.example.com/latest.json",
-                            "https://open.provider.example/v6/latest/USD",
-                            "https://Rates.Example.com/mirror/latest.json",
-                            "https://bank.example:8443/daily.xml"},
-                           {.endpoint = "https://updates.example.com/downloads/zorpa/latest.json"},
-                           ""};
+    BuildSettings settings{
+        "1.0.0",
+        {"https://rates.example.com/latest.json", "https://open.provider.example/v6/latest/USD",
+         "https://Rates.Example.com/mirror/latest.json", "https://bank.example:8443/daily.xml"},
+        {.endpoint = "https://updates.example.com/downloads/zorpa/latest.json"},
+        ""};
     auto config = buildShellConfig(settings, AssetTable(embeddedAssets()));
     ASSERT_TRUE(config.ok()) << config.error();
-    EXPECT_EQ(directives(config.value().contentPolicy)["connect-src"],
-              (std::vector<std::string>{"'self'", "https://rates.example.com",
-                                        "https://open.provider.example",
-                                        "https://bank.example:8443"}));
+    EXPECT_EQ(
+        directives(config.value().contentPolicy)["connect-src"],
+        (std::vector<std::string>{"'self'", "https://rates.example.com",
+                                  "https://open.provider.example", "https://bank.example:8443"}));
     EXPECT_EQ(config.value().ratesSources, settings.ratesSources);
 }
 

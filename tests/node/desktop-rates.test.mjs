@@ -55,6 +55,8 @@ describe('desktop rate sources', () => {
       ...xdgFolders(scratch),
       ZORPA_E2E_RATES_SOURCES: sources.join(' '),
       ZORPA_E2E_RATES_CERTIFICATE: cert,
+      // The update check at first draw finds nothing there and stays silent.
+      ZORPA_E2E_UPDATE_ENDPOINT: 'https://127.0.0.1:1/downloads/zorpa/latest.json',
     });
     await shell.start();
     session = await shell.session();
@@ -70,10 +72,12 @@ describe('desktop rate sources', () => {
   });
 
   test('the second source serves fresh rates and the status line says "Rates updated"', async () => {
+    // Before the answer the line tells the shipped snapshot's age; after a failure, "Offline".
+    const settled = (text) => text.startsWith('Offline') || text.includes('just now');
     let status = '';
-    for (let i = 0; i < 150 && !status.startsWith('Rates updated'); i++) {
+    for (let i = 0; i < 150 && !settled(status); i++) {
       status = (await session.run("return document.querySelector('main p.truncate')?.textContent ?? ''")) ?? '';
-      if (!status.startsWith('Rates updated')) await sleep(100);
+      if (!settled(status)) await sleep(100);
     }
     assert.equal(status, 'Rates updated just now · Local Mirror', `requests: ${requests.join(' ')}\n${shell.log.slice(-2000)}`);
     assert.deepEqual(requests, ['/latest.json']);
