@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/desktop/host_storage.hpp"
 #include "shell/platform/atomic_file.hpp"
+#include "shell/desktop/host_storage.hpp"
 
 namespace zorpa::desktop {
 namespace {
