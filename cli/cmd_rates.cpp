@@ -1,4 +1,5 @@
 #include "cli/command.hpp"
+#include "cli/rates_inputs.hpp"
 #include "core/json_read.hpp"
 #include "core/rates_fetch.hpp"
 #include "core/rates_validation.hpp"
@@ -6,64 +7,41 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <optional>
 #include <ostream>
-#include <sstream>
 
 namespace zorpa::cli {
 
 namespace {
-
-std::optional<std::string> readFile(const std::string &path) {
-    if (path == "-")
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
 
 int fetch(const Command &self, const std::vector<std::string> &args, std::ostream &out,
           std::ostream &err) {
     auto parsed = parseArgs(args, {}, {"--cacert", "--timeout"});
     if (int status = checkArgs(self, parsed, out, err); status >= 0)
         return status;
-    if (parsed.operands.size() > 1)
-        return usageError(self, "rates fetch takes at most one URL", err);
-    platform::CurlHttpOptions options;
-    if (auto cacert = parsed.values.find("--cacert"); cacert != parsed.values.end())
-        options.caFile = cacert->second;
-    if (auto timeout = parsed.values.find("--timeout"); timeout != parsed.values.end()) {
-        char *end = nullptr;
-        const double seconds = std::strtod(timeout->second.c_str(), &end);
-        if (timeout->second.empty() || *end || !std::isfinite(seconds) || seconds <= 0 ||
-            seconds > 3600)
-            return usageError(self, "--timeout takes seconds above 0, at most 3600", err);
-        options.timeoutMs = std::lround(std::ceil(seconds * 1000));
-    }
-    const std::string url =
-        parsed.operands.empty() ? std::string(core::ratesFeedUrl()) : parsed.operands[0];
+    auto options = httpOptions(self, parsed, err);
+    if (!options)
+        return exitUsage;
+    const std::vector<std::string> urls =
+        parsed.operands.empty() ? core::ratesSources() : parsed.operands;
 
-    auto http = platform::makeCurlHttp(options);
-    int exitStatus = 1;
-    core::fetchRates(*http, url, [&](const core::RatesResult &result) {
-        if (!result) {
-            out << result.error().message << "\n";
-            return;
-        }
-        out << result.value().updatedAt() << " " << result.value().rates().size() << " codes\n";
-        exitStatus = 0;
-    });
-    return exitStatus;
+    // Each address in turn until one answers; with more than one, each line names its address.
+    auto http = platform::makeCurlHttp(*options);
+    const bool named = urls.size() > 1;
+    for (const std::string &url : urls) {
+        int exitStatus = 1;
+        core::fetchRates(*http, url, [&](const core::RatesResult &result) {
+            if (!result) {
+                out << (named ? url + ": " : "") << result.error().message << "\n";
+                return;
+            }
+            out << result.value().updatedAt() << " " << result.value().rates().size() << " codes"
+                << (named ? " from " + url : "") << "\n";
+            exitStatus = 0;
+        });
+        if (exitStatus == 0)
+            return 0;
+    }
+    return 1;
 }
 
 int check(const Command &self, const std::vector<std::string> &args, std::ostream &out,
@@ -73,7 +51,7 @@ int check(const Command &self, const std::vector<std::string> &args, std::ostrea
         return status;
     if (parsed.operands.size() != 1)
         return usageError(self, "rates check expects one file", err);
-    auto text = readFile(parsed.operands[0]);
+    auto text = readInputFile(parsed.operands[0], platform::maxHttpBodyBytes);
     if (!text) {
         err << "zorpa-cli rates: cannot read " << parsed.operands[0] << "\n";
         return 1;
@@ -95,12 +73,14 @@ int check(const Command &self, const std::vector<std::string> &args, std::ostrea
 int runRates(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
     const Command &self = commandNamed("rates");
     if (args.empty())
-        return usageError(self, "expects fetch or check", err);
+        return usageError(self, "expects fetch, check or build", err);
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "fetch")
         return fetch(self, rest, out, err);
     if (args[0] == "check")
         return check(self, rest, out, err);
+    if (args[0] == "build")
+        return buildFeed(self, rest, out, err);
     if (args[0] == "--help") {
         out << "usage: zorpa-cli " << self.usage << "\n";
         return 0;

@@ -33,8 +33,11 @@ const std::vector<Command> &commands() {
          "[--fee CODE=PERCENT]... [--rate CODE=PER:VALUE[:flipped]]... [--] EXPR",
          "convert a sum into several currencies", runConvert},
         {"rates",
-         "rates fetch [--cacert FILE] [--timeout SECONDS] [--] [URL] | rates check [--] FILE",
-         "download and check the rates feed, or check a rates file", runRates},
+         "rates fetch [--cacert FILE] [--timeout SECONDS] [--] [URL...] | rates check [--] FILE | "
+         "rates build [--cacert FILE] [--timeout SECONDS] [--allow-shrink] --out FILE [--] "
+         "INPUT...",
+         "download and check the rate sources, check a rates file, or publish the feed file",
+         runRates},
         {"session", "session [--state FILE] [--locale TAG] [--now ISO-TIME]",
          "drive the application store with commands read from standard input", runSession},
     };

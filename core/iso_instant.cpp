@@ -46,6 +46,20 @@ std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std::int64_t d
     return era * 146097 + dayOfEra - 719468;
 }
 
+// The date of a day counted from 1970-01-01, the inverse of daysFromCivil.
+void civilFromDays(std::int64_t days, std::int64_t &year, int &month, int &day) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
+    day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    year = yearOfEra + era * 400 + (month <= 2);
+}
+
 int daysInMonth(std::int64_t year, std::int64_t month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -142,26 +156,38 @@ std::optional<std::int64_t> instantMillis(std::string_view text) {
 }
 
 std::string compactUtc(std::int64_t ms) {
-    constexpr std::int64_t limit = 8'640'000'000'000'000, day = 86'400'000;
+    constexpr std::int64_t limit = 8'640'000'000'000'000, dayMillis = 86'400'000;
     ms = std::clamp(ms, -limit, limit);
-    const std::int64_t days = (ms >= 0 ? ms : ms - (day - 1)) / day;
-    const std::int64_t inDay = ms - days * day;
-    // Days to a civil date, the inverse of daysFromCivil (after H. Hinnant).
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t dayOfEra = z - era * 146097;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
-    const std::int64_t month = shifted < 10 ? shifted + 3 : shifted - 9;
-    const auto part = [](std::int64_t value) { return static_cast<long long>(value); };
+    const std::int64_t days = (ms >= 0 ? ms : ms - (dayMillis - 1)) / dayMillis;
+    const std::int64_t inDay = ms - days * dayMillis;
+    std::int64_t year = 0;
+    int month = 0;
+    int day = 0;
+    civilFromDays(days, year, month, day);
     char text[64];
-    std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lld%03lldZ",
-                  part(yearOfEra + era * 400 + (month <= 2)), part(month),
-                  part(dayOfYear - (153 * shifted + 2) / 5 + 1), part(inDay / 3'600'000),
-                  part(inDay / 60'000 % 60), part(inDay / 1000 % 60), part(inDay % 1000));
+    std::snprintf(text, sizeof text, "%04lld%02d%02dT%02d%02d%02d%03dZ",
+                  static_cast<long long>(year), month, day, static_cast<int>(inDay / 3'600'000),
+                  static_cast<int>(inDay / 60'000 % 60), static_cast<int>(inDay / 1000 % 60),
+                  static_cast<int>(inDay % 1000));
     return text;
+}
+
+std::optional<std::string> isoInstantText(std::int64_t millis) {
+    const std::int64_t dayMillis = 86'400'000;
+    const std::int64_t days = (millis >= 0 ? millis : millis - dayMillis + 1) / dayMillis;
+    std::int64_t rest = millis - days * dayMillis;
+    std::int64_t year = 0;
+    int month = 0;
+    int day = 0;
+    civilFromDays(days, year, month, day);
+    if (year < 0 || year > 9999)
+        return std::nullopt;
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", static_cast<int>(year),
+                  month, day, static_cast<int>(rest / 3'600'000),
+                  static_cast<int>(rest / 60'000 % 60), static_cast<int>(rest / 1000 % 60),
+                  static_cast<int>(rest % 1000));
+    return std::string(text);
 }
 
 } // namespace zorpa::core

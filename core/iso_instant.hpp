@@ -17,4 +17,8 @@ std::optional<std::int64_t> instantMillis(std::string_view text);
 // 20261219T074512345Z; instants beyond ±8.64e15 ms are taken at that limit.
 std::string compactUtc(std::int64_t ms);
 
+// The instant as the documents write it, "2026-10-31T00:02:31.000Z"; none outside the years 0 to
+// 9999, which that form cannot hold.
+std::optional<std::string> isoInstantText(std::int64_t millis);
+
 } // namespace zorpa::core

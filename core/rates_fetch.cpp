@@ -1,14 +1,20 @@
 #include "core/rates_fetch.hpp"
 
+#include "core/bank_rates.hpp"
 #include "core/json_read.hpp"
+#include "core/provider_rates.hpp"
 #include "core/rates_validation.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
 #include <utility>
 
 #ifndef ZORPA_RATES_FEED_URL
 #error "ZORPA_RATES_FEED_URL must be defined by the build"
+#endif
+#ifndef ZORPA_RATES_FALLBACK_URLS
+#define ZORPA_RATES_FALLBACK_URLS ""
 #endif
 
 namespace zorpa::core {
@@ -17,13 +23,30 @@ std::string_view ratesFeedUrl() {
     return ZORPA_RATES_FEED_URL;
 }
 
+const std::vector<std::string> &ratesSources() {
+    static const std::vector<std::string> sources = [] {
+        std::vector<std::string> all{ZORPA_RATES_FEED_URL};
+        std::istringstream fallbacks(ZORPA_RATES_FALLBACK_URLS);
+        for (std::string url; fallbacks >> url;)
+            all.push_back(url);
+        return all;
+    }();
+    return sources;
+}
+
 RatesResult readRatesResponse(const platform::HttpResult &response) {
     if (!response)
         return RatesFailure{response.error().message};
     const platform::HttpResponse &answer = response.value();
     if (answer.status < 200 || answer.status > 299)
         return RatesFailure{"Rates request failed (" + std::to_string(answer.status) + ")"};
-    auto document = readJson(answer.body);
+    return readRatesDocument(answer.body);
+}
+
+RatesResult readRatesDocument(std::string_view body) {
+    if (isBankDocument(body))
+        return bankRates(body);
+    auto document = readJson(body);
     if (!document) {
         switch (document.error().kind) {
         case JsonError::Kind::notJson:
@@ -34,6 +57,8 @@ RatesResult readRatesResponse(const platform::HttpResult &response) {
             return RatesFailure{"Rates file is refused: " + document.error().message};
         }
     }
+    if (isProviderDocument(document.value()))
+        return providerRates(document.value());
     if (!isValidRates(document.value()))
         return RatesFailure{"Rates file is invalid"};
     return RatesSnapshot(std::move(document.value()));

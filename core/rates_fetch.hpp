@@ -7,11 +7,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorpa::core {
 
 // The address of the rates feed, fixed at build time (ZORPA_RATES_FEED_URL).
 std::string_view ratesFeedUrl();
+
+// Every rate source in the order a refresh asks them: the feed first, then the build's fallbacks
+// (ZORPA_RATES_FALLBACK_URLS).
+const std::vector<std::string> &ratesSources();
 
 struct RatesFailure {
     std::string message; // for diagnosis only; the caller records every failure alike
@@ -23,6 +28,11 @@ using RatesResult = Result<RatesSnapshot, RatesFailure>;
 // a body that is not JSON or not a valid rates document fails, and a network failure passes its
 // message on. A document that passes is returned whole.
 RatesResult readRatesResponse(const platform::HttpResult &response);
+
+// A body in any of the sources' forms, told apart by its content: the feed's document (returned
+// whole), the provider's open-access JSON or the central bank's XML (both converted to the
+// feed's form). Anything else, or a result that fails isValidRates, is a failure.
+RatesResult readRatesDocument(std::string_view body);
 
 // GET of `url` through `http`, read with readRatesResponse; `done` runs once with the outcome.
 void fetchRates(platform::Http &http, const std::string &url,

@@ -29,9 +29,16 @@ bool refreshDue(platform::Millis now, platform::Millis lastChecked) {
 
 RatesRefresher::RatesRefresher(std::function<RatesFields()> getState,
                                std::function<void(const RatesChange &)> setState,
-                               platform::Http &http, const platform::Clock &clock, std::string url)
+                               platform::Http &http, const platform::Clock &clock,
+                               std::vector<std::string> sources)
     : context_(std::make_shared<const Context>(
-          Context{std::move(getState), std::move(setState), &http, &clock, std::move(url)})) {}
+          Context{std::move(getState), std::move(setState), &http, &clock, std::move(sources)})) {}
+
+RatesRefresher::RatesRefresher(std::function<RatesFields()> getState,
+                               std::function<void(const RatesChange &)> setState,
+                               platform::Http &http, const platform::Clock &clock, std::string url)
+    : RatesRefresher(std::move(getState), std::move(setState), http, clock,
+                     std::vector<std::string>{std::move(url)}) {}
 
 void RatesRefresher::refreshRates(bool force) const {
     const RatesFields current = context_->getState();
@@ -40,7 +47,11 @@ void RatesRefresher::refreshRates(bool force) const {
     if (!force && !refreshDue(context_->clock->now(), current.lastChecked))
         return;
     context_->setState({.status = RatesStatus::loading});
-    fetchRates(*context_->http, context_->url, [context = context_](const RatesResult &outcome) {
+    ask(context_, 0);
+}
+
+void RatesRefresher::ask(const std::shared_ptr<const Context> &context, std::size_t source) {
+    auto finish = [context](const RatesResult *outcome) {
         const platform::Millis now = context->clock->now();
         if (!outcome) {
             context->setState({.lastChecked = now, .status = RatesStatus::error});
@@ -49,10 +60,26 @@ void RatesRefresher::refreshRates(bool force) const {
         // Compared with the document in use now, not when the request started.
         const RatesFields latest = context->getState();
         RatesChange change{.lastChecked = now, .status = RatesStatus::idle};
-        if (adoptsRates(outcome.value(), latest.rates.get(), now))
-            change.rates = std::make_shared<const RatesSnapshot>(outcome.value());
+        if (adoptsRates(outcome->value(), latest.rates.get(), now))
+            change.rates = std::make_shared<const RatesSnapshot>(outcome->value());
         context->setState(change);
-    });
+    };
+    if (source >= context->sources.size()) {
+        finish(nullptr);
+        return;
+    }
+    // Only a source's first answer counts: the refresh has moved on or ended after it.
+    auto answered = std::make_shared<bool>(false);
+    fetchRates(*context->http, context->sources[source],
+               [context, source, answered, finish](const RatesResult &outcome) {
+                   if (*answered)
+                       return;
+                   *answered = true;
+                   if (outcome)
+                       finish(&outcome);
+                   else
+                       ask(context, source + 1);
+               });
 }
 
 } // namespace zorpa::core

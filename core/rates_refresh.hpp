@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorpa::core {
 
@@ -55,12 +56,18 @@ bool adoptsRates(const RatesSnapshot &incoming, const RatesSnapshot *inUse, plat
 // record, `setState` applies one change of it. `http` and `clock` must outlive every request.
 class RatesRefresher {
   public:
+    // `sources` are asked in order, each only when the one before it failed.
     RatesRefresher(std::function<RatesFields()> getState,
                    std::function<void(const RatesChange &)> setState, platform::Http &http,
-                   const platform::Clock &clock, std::string url = std::string(ratesFeedUrl()));
+                   const platform::Clock &clock, std::vector<std::string> sources = ratesSources());
+    // One source alone.
+    RatesRefresher(std::function<RatesFields()> getState,
+                   std::function<void(const RatesChange &)> setState, platform::Http &http,
+                   const platform::Clock &clock, std::string url);
 
-    // Asks the feed unless a request is under way or, without `force`, the last one ended less
-    // than refreshInterval ago. Two changes: status loading, then the outcome.
+    // Asks the sources unless a request is under way or, without `force`, the last one ended less
+    // than refreshInterval ago. Two changes: status loading, then the outcome, which is the first
+    // good document or, when every source failed, an error.
     void refreshRates(bool force = false) const;
 
   private:
@@ -69,8 +76,10 @@ class RatesRefresher {
         std::function<void(const RatesChange &)> setState;
         platform::Http *http;
         const platform::Clock *clock;
-        std::string url;
+        std::vector<std::string> sources;
     };
+    static void ask(const std::shared_ptr<const Context> &context, std::size_t source);
+
     std::shared_ptr<const Context> context_;
 };
 

@@ -10,7 +10,8 @@ import { dirname, join, sep } from 'node:path';
 
 // The C++ libraries, each found by a file the build uses, so that its Debian package (and that
 // package's copyright file) is the one actually installed. They follow the link lines of the
-// engine's browser build (ui/bindings), the desktop shell (shell/desktop) and its updater.
+// engine's browser build (ui/bindings), the native engine (core), the desktop shell (shell/desktop)
+// and its updater.
 export const nativeComponents = [
   { name: 'JSON for Modern C++ (nlohmann-json), in the engine', file: '/usr/include/nlohmann/json.hpp' },
   { name: 'Emscripten runtime, libc++ and musl libc, in the engine', file: '/usr/share/emscripten/emcc.py' },
@@ -21,6 +22,7 @@ export const nativeComponents = [
   { name: 'libcurl, in the updater', library: 'libcurl.so' },
   { name: 'libarchive, in the updater', library: 'libarchive.so' },
   { name: 'libsodium, in the updater', library: 'libsodium.so' },
+  { name: "libxml2, reading the central bank's rates in the native engine", library: 'libxml2.so' },
 ];
 
 // Files the bundle carries that no module imports: emitted by plugins from these packages.

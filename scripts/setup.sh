@@ -10,6 +10,7 @@ packages=(
     emscripten                                                        # browser build
     libgtest-dev googletest libbenchmark-dev                          # tests and benchmarks
     libicu-dev nlohmann-json3-dev libcurl4-openssl-dev                # engine adapters
+    libxml2-dev                                                       # the central bank's rates (native engine)
     libsodium-dev libbrotli-dev                                       # desktop shell
     libgtk-4-dev libwebkitgtk-6.0-dev xvfb xauth webkit2gtk-driver    # desktop window, its end-to-end tests
     openbox xdotool                                                   # desktop drag regions under a window manager

@@ -68,7 +68,9 @@ static core::RatesRefresher makeRefresher(const std::shared_ptr<AppStore *> &sel
                     s.status = *change.status;
             });
     };
-    return core::RatesRefresher(read, change, services.http, services.clock);
+    return core::RatesRefresher(read, change, services.http, services.clock,
+                                services.ratesSources.empty() ? core::ratesSources()
+                                                              : services.ratesSources);
 }
 
 AppStore::AppStore(StoreServices services, AppState initial)

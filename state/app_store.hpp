@@ -19,6 +19,8 @@ struct StoreServices {
     platform::Http &http;
     const platform::Clock &clock;
     platform::Storage *storage = nullptr; // where every change is written; none keeps it in memory
+    // The rate sources in the order a refresh asks them; empty for the build's own.
+    std::vector<std::string> ratesSources{};
 };
 
 // The single holder of the program's state and every action that changes it. Everything runs on

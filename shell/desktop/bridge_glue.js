@@ -5,6 +5,8 @@
   if (location.origin !== __ZORPA_ORIGIN__ || !handlers || !handlers.zorpaBridge) return;
   // The program's version, which the updater compares releases against.
   const version = __ZORPA_VERSION__;
+  // The rate sources this program was built with, in the order the interface asks them.
+  const ratesSources = Object.freeze(__ZORPA_RATES_SOURCES__);
 
   const bridge = handlers.zorpaBridge;
   const storageChannel = handlers.zorpaStorage;
@@ -62,7 +64,7 @@
   const startSum = __ZORPA_START_SUM__;
 
   Object.defineProperty(window, 'zorpaHost', {
-    value: Object.freeze({ invoke, storage, version, startSum }),
+    value: Object.freeze({ invoke, storage, version, ratesSources, startSum }),
     enumerable: false,
     configurable: false,
     writable: false,

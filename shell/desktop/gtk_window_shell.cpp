@@ -59,6 +59,34 @@ std::string originOf(const char *uri) {
     return result;
 }
 
+// Lets the rate sources' hosts present `certificateFile` (a local test server's) besides what the
+// system trusts; nothing when no file is set.
+void allowRatesCertificate(WebKitNetworkSession *session, const ShellConfig &config) {
+    if (config.ratesCertificate.empty()) {
+        return;
+    }
+    GError *error = nullptr;
+    GTlsCertificate *certificate =
+        g_tls_certificate_new_from_file(config.ratesCertificate.c_str(), &error);
+    if (certificate == nullptr) {
+        g_warning("cannot read the rates certificate %s: %s", config.ratesCertificate.c_str(),
+                  error->message);
+        g_error_free(error);
+        return;
+    }
+    for (const std::string &source : config.ratesSources) {
+        GUri *uri = g_uri_parse(source.c_str(), G_URI_FLAGS_NONE, nullptr);
+        if (uri != nullptr && g_uri_get_host(uri) != nullptr) {
+            webkit_network_session_allow_tls_certificate_for_host(session, certificate,
+                                                                  g_uri_get_host(uri));
+        }
+        if (uri != nullptr) {
+            g_uri_unref(uri);
+        }
+    }
+    g_object_unref(certificate);
+}
+
 std::string mimeWithoutParameters(std::string_view type) {
     return std::string(type.substr(0, type.find(';')));
 }
@@ -305,6 +333,8 @@ WebKitWebView *GtkWindowShell::createView(bool automation) {
         g_object_unref(session);
     }
     g_object_unref(settings);
+    // Under automation WebKit gives the view a session of its own: the view's, not the one passed.
+    allowRatesCertificate(webkit_web_view_get_network_session(view), *config_);
     g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(onPermissionRequest), this);
@@ -427,7 +457,7 @@ void GtkWindowShell::installPageScript() {
     }
     std::string source =
         bridgeScript(config_->origin, config_->identity.version, storage_->itemsJson(),
-                     options_.traceStartup, options_.startSum);
+                     options_.traceStartup, config_->ratesSources, options_.startSum);
     const char *allow[] = {allowPattern_.c_str(), nullptr};
     pageScript_ =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

@@ -1,5 +1,6 @@
 #include "shell/desktop/shell_config.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "shell/desktop/content_policy.hpp"
@@ -20,9 +21,14 @@ bool isHttps(const std::string &url) {
 Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
                                                   AssetTable assets) {
     using Failure = Result<ShellConfig, std::string>;
-    if (!isHttps(settings.ratesFeedUrl)) {
-        return Failure(std::string("the rates feed address is not an https address: ") +
-                       settings.ratesFeedUrl);
+    if (settings.ratesSources.empty()) {
+        return Failure(std::string("no rate source is configured"));
+    }
+    for (const std::string &source : settings.ratesSources) {
+        if (!isHttps(source)) {
+            return Failure(std::string("the rates feed address is not an https address: ") +
+                           source);
+        }
     }
     // No endpoint: the program is installed by the system, which updates it.
     if (!settings.updater.endpoint.empty() && !isHttps(settings.updater.endpoint)) {
@@ -49,8 +55,15 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
             digests.emplace_back(asset.scriptDigest);
         }
     }
-    // The rates feed is the only address the interface itself fetches; the updater runs here.
-    std::vector<std::string> connect{*webOrigin(settings.ratesFeedUrl)};
+    // The rate sources are the only addresses the interface itself fetches; the updater runs
+    // here. Each origin once, in the sources' order.
+    std::vector<std::string> connect;
+    for (const std::string &source : settings.ratesSources) {
+        std::string sourceOrigin = *webOrigin(source);
+        if (std::find(connect.begin(), connect.end(), sourceOrigin) == connect.end()) {
+            connect.push_back(std::move(sourceOrigin));
+        }
+    }
 
     AppIdentity identity{"Zorpa",
                          settings.version,
@@ -65,6 +78,8 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
                        origin,
                        startUrl,
                        contentPolicy(digests, connect),
+                       settings.ratesSources,
+                       settings.ratesCertificate,
                        PermissionSet(window.label, origin, interfaceGrants()),
                        settings.updater,
                        assets};

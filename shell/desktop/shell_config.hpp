@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/result.hpp"
 #include "shell/desktop/asset_table.hpp"
@@ -47,9 +48,12 @@ struct UpdaterSettings {
 // Values fixed when the program is built.
 struct BuildSettings {
     std::string version;
-    std::string ratesFeedUrl;
+    std::vector<std::string> ratesSources; // HTTPS addresses the interface asks, the feed first
     UpdaterSettings updater;
     std::string devServerUrl; // empty: the interface is served from the executable
+    // A PEM certificate the rate sources' hosts may present besides those the system trusts (a
+    // local test server's); empty for none.
+    std::string ratesCertificate{};
 };
 
 // Everything the shell is set up with.
@@ -60,6 +64,8 @@ struct ShellConfig {
     std::string origin;   // the interface's own origin, to which the permission set is bound
     std::string startUrl; // what the window loads
     std::string contentPolicy;
+    std::vector<std::string> ratesSources; // handed to the interface, which asks them in order
+    std::string ratesCertificate;
     PermissionSet permissions;
     UpdaterSettings updater;
     AssetTable assets;

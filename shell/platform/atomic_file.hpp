@@ -9,8 +9,9 @@ namespace zorpa::platform {
 
 // Replaces the file's content so that after any end of the program it holds either the old
 // text or the new one: a temporary file beside it is written, synced and renamed over it.
-// Returns the error, or none on success.
+// The file gets `mode` (readable by its owner alone unless told). Returns the error, or none on
+// success.
 std::optional<std::string> writeFileAtomically(const std::filesystem::path &file,
-                                               std::string_view text);
+                                               std::string_view text, unsigned mode = 0600);
 
 } // namespace zorpa::platform

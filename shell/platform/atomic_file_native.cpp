@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorpa::platform {
@@ -30,7 +31,7 @@ bool writeAll(int fd, std::string_view text) {
 } // namespace
 
 std::optional<std::string> writeFileAtomically(const std::filesystem::path &file,
-                                               std::string_view text) {
+                                               std::string_view text, unsigned mode) {
     std::filesystem::path dir = file.parent_path();
     std::string pattern = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -38,7 +39,7 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path &file
         return failure("cannot create a file in", dir);
     }
     std::filesystem::path temp = pattern;
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0) {
         std::string error = failure("cannot write", temp);
         ::close(fd);
         ::unlink(temp.c_str());

@@ -5,6 +5,8 @@
 #include "shell/platform/storage.hpp"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zorpa::platform {
 
@@ -12,6 +14,8 @@ namespace zorpa::platform {
 std::unique_ptr<Scheduler> makeBrowserScheduler();
 // The desktop shell's storage when the shell provides it, else the page's localStorage.
 std::unique_ptr<Storage> makeBrowserStorage();
+// The rate sources the desktop shell hands the page, in order; empty in a plain browser.
+std::vector<std::string> hostRatesSources();
 // Clipboard, share, window opening and vibration of the page; flags worked out at this call.
 std::unique_ptr<Host> makeBrowserHost();
 

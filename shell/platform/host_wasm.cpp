@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -42,6 +43,18 @@ EM_JS(char *, zorpa_host_program_version, (), {
     const text = _malloc(size);
     stringToUTF8(version, text, size);
     return text;
+});
+
+// The shell's rate sources separated by spaces, which no address holds, as a text the caller
+// frees; empty anywhere else.
+EM_JS(char *, zorpa_host_rates_sources, (), {
+    const host = globalThis.zorpaHost;
+    const sources = host && Array.isArray(host.ratesSources) ? host.ratesSources : [];
+    const text = sources.filter((s) => typeof s === 'string').join(' ');
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
 });
 
 // Completions come back through zorpa_host_done with the request's id.
@@ -209,6 +222,16 @@ class BrowserHost : public Host {
 };
 
 } // namespace
+
+std::vector<std::string> hostRatesSources() {
+    char *text = zorpa_host_rates_sources();
+    std::istringstream words(text);
+    std::free(text);
+    std::vector<std::string> sources;
+    for (std::string source; words >> source;)
+        sources.push_back(source);
+    return sources;
+}
 
 std::unique_ptr<Host> makeBrowserHost() {
     return std::make_unique<BrowserHost>();

@@ -32,16 +32,25 @@ struct Harness {
     fakes::ManualScheduler clock{start};
     fakes::ScriptedHttp http;
     RatesRefresher refresher{[this] { return record; },
-                             [this](const RatesChange &change) {
-                                 changes.push_back(change);
-                                 if (change.rates)
-                                     record.rates = *change.rates;
-                                 if (change.lastChecked)
-                                     record.lastChecked = *change.lastChecked;
-                                 if (change.status)
-                                     record.status = *change.status;
-                             },
-                             http, clock, "https://feed.example/latest.json"};
+                             [this](const RatesChange &change) { apply(change); }, http, clock,
+                             "https://feed.example/latest.json"};
+
+    void apply(const RatesChange &change) {
+        changes.push_back(change);
+        if (change.rates)
+            record.rates = *change.rates;
+        if (change.lastChecked)
+            record.lastChecked = *change.lastChecked;
+        if (change.status)
+            record.status = *change.status;
+    }
+
+    // A refresher over an ordered list of sources, on the same record, clock and `through`.
+    RatesRefresher over(std::vector<std::string> sources, platform::Http &through) {
+        return RatesRefresher([this] { return record; },
+                              [this](const RatesChange &change) { apply(change); }, through, clock,
+                              std::move(sources));
+    }
 
     // One request, answered `delay` ms after it was sent.
     void completeWith(int status, const std::string &body, platform::Millis delay = 50) {
@@ -281,6 +290,107 @@ TEST(AdoptsRates, AFarFutureDateWinsNothingByItself) {
             adoptsRates(*snapshot(document(c.incoming)), snapshot(document(c.inUse)).get(), start),
             c.adopted);
     }
+}
+
+const std::vector<std::string> sources = {"https://feed.example/latest.json",
+                                          "https://provider.example/v6/latest/USD",
+                                          "https://bank.example/daily.xml"};
+
+const std::string providerAnswer =
+    R"({"result":"success","provider":"https://provider.example","time_last_update_unix":)"
+    R"(1793491200,"base_code":"EUR","rates":{"EUR":1,"USD":1.25,"JPY":162.5}})";
+
+TEST(RefreshRatesFallback, AsksTheNextSourceWhenOneFailsAndAdoptsTheFirstGoodDocument) {
+    Harness h;
+    RatesRefresher refresher = h.over(sources, h.http);
+    refresher.refreshRates();
+    ASSERT_EQ(h.http.requests, std::vector<std::string>{sources[0]});
+    h.completeWith(503, "");
+    // Still the same refresh: no outcome yet, one request open, the second source asked.
+    ASSERT_EQ(h.changes.size(), 1u);
+    EXPECT_EQ(h.record.status, RatesStatus::loading);
+    ASSERT_EQ(h.http.requests, (std::vector<std::string>{sources[0], sources[1]}));
+    EXPECT_EQ(h.http.open(), 1u);
+    refresher.refreshRates(true);
+    EXPECT_EQ(h.http.requests.size(), 2u);
+
+    h.completeWith(200, providerAnswer);
+    EXPECT_EQ(h.http.requests.size(), 2u) << "the third source is not asked";
+    ASSERT_EQ(h.changes.size(), 2u);
+    EXPECT_EQ(h.changes[1].status, RatesStatus::idle);
+    EXPECT_EQ(h.changes[1].lastChecked, start + 100);
+    ASSERT_TRUE(h.changes[1].rates.has_value());
+    EXPECT_EQ(h.record.rates->source(), "Exchange Rate API");
+    EXPECT_EQ(h.record.rates->updatedAt(), "2026-11-01T00:00:00.000Z");
+    EXPECT_EQ(h.record.rates->rates().find("EUR"), 0.8);
+    EXPECT_EQ(h.record.rates->rates().find("JPY"), 130);
+}
+
+TEST(RefreshRatesFallback, EndsInErrorOnlyWhenEverySourceFailed) {
+    Harness h;
+    const auto inUse = h.record.rates;
+    RatesRefresher refresher = h.over(sources, h.http);
+    refresher.refreshRates();
+    h.completeWith(200, "<html>maintenance</html>");
+    h.clock.advance(10);
+    h.http.fail("Could not resolve host: provider.example");
+    EXPECT_EQ(h.record.status, RatesStatus::loading);
+    h.completeWith(200, R"({"base":"EUR","updatedAt":"2026-11-01T00:00:00Z","rates":{}})");
+    EXPECT_EQ(h.http.requests, sources);
+    ASSERT_EQ(h.changes.size(), 2u);
+    EXPECT_EQ(h.changes[1].status, RatesStatus::error);
+    EXPECT_EQ(h.changes[1].lastChecked, start + 110);
+    EXPECT_FALSE(h.changes[1].rates.has_value());
+    EXPECT_EQ(h.record.rates, inUse);
+    // The spacing holds after a refresh in which all failed, and the next one starts at the top.
+    h.clock.advance(minute);
+    refresher.refreshRates();
+    EXPECT_EQ(h.http.requests.size(), 3u);
+    refresher.refreshRates(true);
+    EXPECT_EQ(h.http.requests.back(), sources[0]);
+}
+
+TEST(RefreshRatesFallback, AnOlderDocumentFromAFallbackIsASuccessThatKeepsTheRatesInUse) {
+    Harness h;
+    const auto inUse = h.record.rates;
+    RatesRefresher refresher = h.over(sources, h.http);
+    refresher.refreshRates();
+    h.http.fail("offline");
+    h.completeWith(200, document("2026-10-01T00:00:00Z"));
+    EXPECT_EQ(h.http.requests.size(), 2u);
+    EXPECT_EQ(h.record.status, RatesStatus::idle);
+    EXPECT_EQ(h.record.rates, inUse);
+}
+
+// An Http that keeps every completion, so that a test can answer a request again, late.
+struct KeptHttp : platform::Http {
+    std::vector<std::string> requests;
+    std::vector<Completion> completions;
+    void get(const std::string &url, Completion done) override {
+        requests.push_back(url);
+        completions.push_back(std::move(done));
+    }
+};
+
+TEST(RefreshRatesFallback, AFirstSourceAnsweringLateAfterAFallbackWasAdoptedIsIgnored) {
+    Harness h;
+    KeptHttp http;
+    RatesRefresher refresher = h.over(sources, http);
+    refresher.refreshRates();
+    http.completions[0](platform::HttpFailure{"Operation timed out after 15000 milliseconds"});
+    ASSERT_EQ(http.requests.size(), 2u);
+    http.completions[1](platform::HttpResponse{200, providerAnswer});
+    ASSERT_EQ(h.changes.size(), 2u);
+    const auto adopted = h.record.rates;
+    EXPECT_EQ(adopted->source(), "Exchange Rate API");
+
+    h.clock.advance(5 * minute);
+    http.completions[0](platform::HttpResponse{200, document("2026-12-01T00:00:00Z")});
+    http.completions[1](platform::HttpFailure{"connection reset"});
+    EXPECT_EQ(h.changes.size(), 2u);
+    EXPECT_EQ(h.record.rates, adopted);
+    EXPECT_EQ(h.record.status, RatesStatus::idle);
+    EXPECT_EQ(http.requests.size(), 2u) << "a late answer starts nothing";
 }
 
 TEST(AdoptsRates, NeedsADocumentInUse) {

@@ -19,6 +19,20 @@ TEST(BridgeScript, CarriesTheOriginTheVersionTheItemsAndTheTraceSwitch) {
     EXPECT_NE(script.find("\"x\":\"__ZORPA_TRACE__\""), std::string::npos);
 }
 
+TEST(BridgeScript, HandsTheRateSourcesOverInTheirOrder) {
+    const std::string script =
+        bridgeScript("zorpa://app", "1.2.3", "{}", false,
+                     {"https://rates.example/latest.json", "https://open.example/v6/\"USD"});
+    EXPECT_NE(
+        script.find(
+            R"(const ratesSources = Object.freeze(["https://rates.example/latest.json","https://open.example/v6/\"USD"]);)"),
+        std::string::npos);
+    EXPECT_NE(script.find("Object.freeze({ invoke, storage, version, ratesSources, startSum })"),
+              std::string::npos);
+    EXPECT_NE(bridgeScript("zorpa://app", "1", "{}", false).find("Object.freeze([])"),
+              std::string::npos);
+}
+
 TEST(BridgeScript, QuotesTheOriginAndTheVersionAsScriptStrings) {
     std::string script = bridgeScript("zorpa://a\"pp", "1\"2", "{}", false);
     EXPECT_NE(script.find("\"zorpa://a\\\"pp\""), std::string::npos);
@@ -29,7 +43,7 @@ TEST(BridgeScript, QuotesTheOriginAndTheVersionAsScriptStrings) {
 TEST(BridgeScript, HandsTheStartSearchToThePageAsAStringOrNull) {
     EXPECT_NE(bridgeScript("zorpa://app", "1", "{}", false).find("const startSum = null;"),
               std::string::npos);
-    std::string script = bridgeScript("zorpa://app", "1", "{}", false, "1\"2 \u00e9ur</script>");
+    std::string script = bridgeScript("zorpa://app", "1", "{}", false, {}, "1\"2 \u00e9ur</script>");
     EXPECT_NE(script.find("const startSum = \"1\\\"2 \\u00e9ur</script>\";"), std::string::npos)
         << script.substr(script.find("startSum"), 80);
 }

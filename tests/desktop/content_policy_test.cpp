@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <sodium.h>
 
+#include "core/rates_fetch.hpp"
 #include "shell/desktop/content_policy.hpp"
 #include "shell/desktop/embedded_assets.hpp"
 #include "shell/desktop/mime_type.hpp"
@@ -77,7 +79,7 @@ TEST(ContentPolicy, TheBuiltPolicyCarriesTheDigestOfEveryEmbeddedScript) {
 
 TEST(ContentPolicy, ConnectSourcesAreThePageItselfAndTheRatesFeedOnly) {
     BuildSettings settings{"1.0.0",
-                           "https://Rates.Example.com:8443/latest.json",
+                           {"https://Rates.Example.com:8443/latest.json"},
                            {.endpoint = "https://updates.example.com/downloads/zorpa/latest.json"},
                            ""};
     auto config = buildShellConfig(settings, AssetTable(embeddedAssets()));
@@ -90,6 +92,35 @@ TEST(ContentPolicy, ConnectSourcesAreThePageItselfAndTheRatesFeedOnly) {
     EXPECT_EQ(policy["font-src"], std::vector<std::string>{"'self'"});
     EXPECT_EQ(policy["style-src"], (std::vector<std::string>{"'self'", "'unsafe-inline'"}));
     EXPECT_EQ(policy.size(), 6u);
+}
+
+TEST(ContentPolicy, ConnectSourcesAreExactlyTheOriginsOfTheRateSources) {
+    BuildSettings settings{
+        "1.0.0",
+        {"https://rates.example.com/latest.json", "https://open.provider.example/v6/latest/USD",
+         "https://Rates.Example.com/mirror/latest.json", "https://bank.example:8443/daily.xml"},
+        {.endpoint = "https://updates.example.com/downloads/zorpa/latest.json"},
+        ""};
+    auto config = buildShellConfig(settings, AssetTable(embeddedAssets()));
+    ASSERT_TRUE(config.ok()) << config.error();
+    EXPECT_EQ(
+        directives(config.value().contentPolicy)["connect-src"],
+        (std::vector<std::string>{"'self'", "https://rates.example.com",
+                                  "https://open.provider.example", "https://bank.example:8443"}));
+    EXPECT_EQ(config.value().ratesSources, settings.ratesSources);
+}
+
+TEST(ContentPolicy, TheBuiltProgramAllowsTheOriginsOfTheBuildsRateSources) {
+    auto config = buildShellConfig(compiledBuildSettings(), AssetTable(embeddedAssets()));
+    ASSERT_TRUE(config.ok()) << config.error();
+    std::vector<std::string> expected{"'self'"};
+    for (const std::string &source : core::ratesSources()) {
+        if (std::find(expected.begin(), expected.end(), *webOrigin(source)) == expected.end()) {
+            expected.push_back(*webOrigin(source));
+        }
+    }
+    EXPECT_EQ(directives(config.value().contentPolicy)["connect-src"], expected);
+    EXPECT_EQ(config.value().ratesSources, core::ratesSources());
 }
 
 TEST(WebOrigin, IsSchemeAndHostOfHttpAddressesOnly) {

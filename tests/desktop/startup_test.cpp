@@ -78,7 +78,7 @@ TEST(ShellConfiguration, GivesTheUpdaterAnHttpsEndpointAUsableKeyAndTheSystemsCe
 }
 
 TEST(ShellConfiguration, ABuildWithoutAnUpdateEndpointLeavesUpdatesToTheSystem) {
-    auto built = buildShellConfig({"1.0.0", "https://rates.example.com/latest.json", {}, ""},
+    auto built = buildShellConfig({"1.0.0", {"https://rates.example.com/latest.json"}, {}, ""},
                                   AssetTable(embeddedAssets()));
     ASSERT_TRUE(built.ok()) << built.error();
     auto updates = updaterConfigFor(built.value());
@@ -88,7 +88,7 @@ TEST(ShellConfiguration, ABuildWithoutAnUpdateEndpointLeavesUpdatesToTheSystem) 
 
 TEST(ShellConfiguration, FailsForAddressesOfTheWrongKindAndAMissingStartPage) {
     const BuildSettings good{"1.0.0",
-                             "https://rates.example.com/latest.json",
+                             {"https://rates.example.com/latest.json"},
                              {.endpoint = "https://example.com/downloads/zorpa/latest.json"},
                              ""};
     struct Case {
@@ -97,15 +97,19 @@ TEST(ShellConfiguration, FailsForAddressesOfTheWrongKindAndAMissingStartPage) {
         std::string error;
     };
     const std::vector<Case> cases{
-        {{"1.0.0", "http://rates.example.com/latest.json", good.updater, ""},
+        {{"1.0.0", {"http://rates.example.com/latest.json"}, good.updater, ""},
          true,
          "the rates feed address is not an https address: http://rates.example.com/latest.json"},
-        {{"1.0.0", good.ratesFeedUrl, {.endpoint = "ftp://example.com/x"}, ""},
+        {{"1.0.0", good.ratesSources, {.endpoint = "ftp://example.com/x"}, ""},
          true,
          "the update endpoint is not an https address: ftp://example.com/x"},
-        {{"1.0.0", good.ratesFeedUrl, good.updater, "localhost:5173"},
+        {{"1.0.0", good.ratesSources, good.updater, "localhost:5173"},
          true,
          "the development server address is not an http address: localhost:5173"},
+        {{"1.0.0", {good.ratesSources[0], "http://fallback.example/latest.json"}, good.updater, ""},
+         true,
+         "the rates feed address is not an https address: http://fallback.example/latest.json"},
+        {{"1.0.0", {}, good.updater, ""}, true, "no rate source is configured"},
         {good, false, "the interface files hold no index.html"},
     };
     for (const Case &c : cases) {
@@ -119,7 +123,7 @@ TEST(ShellConfiguration, FailsForAddressesOfTheWrongKindAndAMissingStartPage) {
 
 TEST(ShellConfiguration, ADevelopmentServerBecomesTheStartPageAndTheGrantedOrigin) {
     auto built = buildShellConfig({"1.0.0",
-                                   "https://rates.example.com/latest.json",
+                                   {"https://rates.example.com/latest.json"},
                                    {.endpoint = "https://example.com/downloads/zorpa/latest.json"},
                                    "http://localhost:5173/"},
                                   AssetTable());

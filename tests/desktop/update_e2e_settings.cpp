@@ -1,11 +1,15 @@
 #include "shell/desktop/shell_config.hpp"
 
 #include <cstdlib>
+#include <sstream>
+#include <vector>
 
 // Build settings of the two programs that tests/node/desktop-update.test.mjs installs one over
-// the other. Each is built with its own version; the updater's endpoint, key and certificates
-// come from the environment, since the test's server port and key pair exist only while it runs.
-// These programs are test fixtures and are never installed or released.
+// the other, and that tests/node/desktop-rates.test.mjs runs against local rate sources. Each is
+// built with its own version; the updater's endpoint, key and certificates and the rate sources
+// with the certificate their server presents come from the environment, since the tests' server
+// ports and keys exist only while they run. These programs are test fixtures and are never
+// installed or released.
 namespace zorpa::desktop {
 namespace {
 
@@ -14,15 +18,27 @@ std::string fromEnvironment(const char *name) {
     return value ? value : "";
 }
 
+// ZORPA_E2E_RATES_SOURCES, addresses separated by spaces, or else the build's feed.
+std::vector<std::string> ratesSources() {
+    std::istringstream words(fromEnvironment("ZORPA_E2E_RATES_SOURCES"));
+    std::vector<std::string> sources;
+    for (std::string source; words >> source;)
+        sources.push_back(source);
+    if (sources.empty())
+        sources.emplace_back(ZORPA_E2E_RATES_FEED_URL);
+    return sources;
+}
+
 } // namespace
 
 BuildSettings compiledBuildSettings() {
     return {ZORPA_E2E_VERSION,
-            ZORPA_E2E_RATES_FEED_URL,
+            ratesSources(),
             {fromEnvironment("ZORPA_E2E_UPDATE_ENDPOINT"),
              fromEnvironment("ZORPA_E2E_UPDATE_PUBLIC_KEY"), ZORPA_E2E_UPDATER_TARGET,
              fromEnvironment("ZORPA_E2E_UPDATE_CA_FILE")},
-            ""};
+            "",
+            fromEnvironment("ZORPA_E2E_RATES_CERTIFICATE")};
 }
 
 } // namespace zorpa::desktop

@@ -37,6 +37,7 @@ describe('licence list', () => {
     }
     assert.ok(sections.some((s) => s.title.includes('nlohmann-json3-dev')));
     assert.ok(sections.some((s) => s.title.includes('emscripten')));
+    assert.ok(sections.some((s) => /^libxml2, .*: Debian package libxml2 /.test(s.title)));
   });
 
   test('the text counts its parts and gives each a headed block', () => {

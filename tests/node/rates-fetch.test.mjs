@@ -2,11 +2,12 @@
 // trusted only through --cacert; rates check on files.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile, execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { createServer } from 'node:https';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { makeCertificates as makeTestCertificates } from './https-fixture.mjs';
 
 const cli = process.env.ZORPA_CLI ?? resolve(import.meta.dirname, '../../build/native/cli/zorpa-cli');
 const shipped = readFileSync(resolve(import.meta.dirname, '../../assets/rates-snapshot.json'), 'utf8');
@@ -18,17 +19,7 @@ const requests = [];
 
 function makeCertificates() {
   dir = mkdtempSync(join(tmpdir(), 'zorpa-rates-'));
-  const at = (name) => join(dir, name);
-  const openssl = (...args) => execFileSync('openssl', args, { stdio: 'pipe' });
-  openssl('req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
-    '-keyout', at('ca.key'), '-out', at('ca.pem'), '-days', '2', '-subj', '/CN=Zorpa test CA',
-    '-addext', 'basicConstraints=critical,CA:TRUE', '-addext', 'keyUsage=critical,keyCertSign');
-  openssl('req', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
-    '-keyout', at('server.key'), '-out', at('server.csr'), '-subj', '/CN=127.0.0.1');
-  writeFileSync(at('server.ext'), 'subjectAltName=IP:127.0.0.1,DNS:localhost\n');
-  openssl('x509', '-req', '-in', at('server.csr'), '-CA', at('ca.pem'), '-CAkey', at('ca.key'),
-    '-CAcreateserial', '-out', at('server.pem'), '-days', '2', '-extfile', at('server.ext'));
-  return { key: readFileSync(at('server.key')), cert: readFileSync(at('server.pem')) };
+  return makeTestCertificates(dir);
 }
 
 const doc = (updatedAt, rates = '"USD":1,"EUR":0.9', extra = '') =>
@@ -157,6 +148,19 @@ test('a certificate the system does not trust is refused without --cacert', asyn
   assert.match(result.out, /certificate/i);
 });
 
+test('given several addresses, the first that answers is reported and each failure named', async () => {
+  const urls = ['/503/latest.json', '/html/latest.json', '/newer/latest.json', '/valid/latest.json'].map((p) => `${base}${p}`);
+  assert.deepEqual(await run('rates', 'fetch', '--cacert', join(dir, 'ca.pem'), ...urls), {
+    out: `${urls[0]}: Rates request failed (503)\n${urls[1]}: Rates file is not valid JSON\n` +
+      `2026-11-01T00:00:00.000Z 2 codes from ${urls[2]}\n`,
+    err: '',
+    status: 0,
+  });
+  const failing = await run('rates', 'fetch', '--cacert', join(dir, 'ca.pem'), urls[0], urls[1]);
+  assert.equal(failing.status, 1);
+  assert.equal(failing.out.split('\n').length, 3);
+});
+
 test('plain HTTP is refused', async () => {
   const result = await run('rates', 'fetch', `http://127.0.0.1:${server.address().port}/valid/latest.json`);
   assert.equal(result.status, 1);
@@ -200,7 +204,7 @@ test('rates check refuses a deeply nested or oversized file at once, saying why'
 });
 
 test('usage errors exit 2', async () => {
-  for (const args of [['rates'], ['rates', 'pull'], ['rates', 'check'], ['rates', 'fetch', '--timeout', 'soon', 'x'], ['rates', 'fetch', 'a', 'b']]) {
+  for (const args of [['rates'], ['rates', 'pull'], ['rates', 'check'], ['rates', 'fetch', '--timeout', 'soon', 'x'], ['rates', 'build', 'x'], ['rates', 'build', '--out', 'f']]) {
     const result = await run(...args);
     assert.equal(result.status, 2, args.join(' '));
     assert.match(result.err, /usage: zorpa-cli rates/);

@@ -229,6 +229,17 @@ TEST_F(StoreRefreshTest, RefreshIsTwoChangesEachWrittenAndAdoptsANewerDocument) 
     EXPECT_EQ(store.getState().rates->updatedAt(), "2099-01-01T00:00:00Z");
 }
 
+TEST_F(StoreRefreshTest, WithoutSourcesOfItsOwnTheStoreAsksTheBuildsInOrder) {
+    AppStore builds(StoreServices{http, clock, &storage}, usdFirst());
+    builds.refreshRates();
+    for (std::size_t i = 0; i + 1 < core::ratesSources().size(); ++i)
+        http.answer(platform::HttpFailure{"offline"});
+    EXPECT_EQ(http.urls, core::ratesSources());
+    EXPECT_EQ(builds.getState().status, RatesStatus::loading);
+    http.answer(platform::HttpFailure{"offline"});
+    EXPECT_EQ(builds.getState().status, RatesStatus::error);
+}
+
 TEST_F(StoreRefreshTest, AnswerAfterTheStoreIsGoneIsIgnored) {
     auto gone = std::make_unique<AppStore>(StoreServices{http, clock, &storage}, usdFirst());
     gone->refreshRates();

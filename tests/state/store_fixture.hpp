@@ -45,7 +45,9 @@ struct StoreFixture {
     fakes::ManualScheduler clock{1'735'689'600'000};
     fakes::MemoryStorage storage;
     PendingHttp http;
-    state::AppStore store{{http, clock, &storage}, usdFirst()};
+    // The feed as its one rate source, so that each refresh is one request; the order of
+    // fallbacks has tests of its own.
+    state::AppStore store{{http, clock, &storage, {std::string(core::ratesFeedUrl())}}, usdFirst()};
 };
 
 } // namespace zorpa::testing

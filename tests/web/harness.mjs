@@ -22,6 +22,18 @@ export function chromiumPath() {
 
 const snapshot = JSON.parse(readFileSync(join(root, 'assets/rates-snapshot.json'), 'utf8'));
 
+// The provider's open-access answer, as a fallback source gives it: rates per euro, rebased by the
+// engine to one US dollar = 1.25 euros.
+export function providerAnswer(unix = Math.floor(Date.now() / 1000)) {
+  return {
+    result: 'success',
+    provider: 'https://www.exchangerate-api.com',
+    time_last_update_unix: unix,
+    base_code: 'EUR',
+    rates: { ...Object.fromEntries(Object.keys(snapshot.rates).map((code) => [code, 1])), EUR: 1, USD: 1.25, GBP: 1, JPY: 200, CHF: 1 },
+  };
+}
+
 // A feed document with round rates for the first currencies and the snapshot's for the rest.
 export function feedDocument(updatedAt = new Date().toISOString()) {
   return {
@@ -49,7 +61,8 @@ export class Harness {
   }
 
   // A page of a fresh profile; `feed` is 'valid', 'failing' or a delay in ms before a valid answer.
-  async open({ feed = 'valid', width = 420, height = 860, locale = 'en-US', colorScheme = 'light', storage } = {}) {
+  // Every other rate source (the fallbacks after the feed) fails unless `fallback` is 'provider'.
+  async open({ feed = 'valid', fallback = 'failing', width = 420, height = 860, locale = 'en-US', colorScheme = 'light', storage } = {}) {
     const context = await this.browser.newContext({
       viewport: { width, height },
       locale,
@@ -64,6 +77,17 @@ export class Harness {
     page.on('pageerror', (error) => page.errors.push(error.message));
     page.feedRequests = 0;
     page.feed = feed;
+    page.fallbackRequests = [];
+    page.fallback = fallback;
+    // Registered first, so the feed's own route below takes precedence; nothing leaves the machine.
+    await page.route(
+      (url) => url.protocol === 'https:' && !url.pathname.endsWith('/latest.json'),
+      (route) => {
+        page.fallbackRequests.push(route.request().url());
+        if (page.fallback !== 'provider') return route.abort('internetdisconnected');
+        return route.fulfill({ status: 200, contentType: 'application/json', headers: { 'access-control-allow-origin': '*' }, body: JSON.stringify(providerAnswer()) });
+      },
+    );
     await page.route('**/latest.json', async (route) => {
       page.feedRequests++;
       const mode = page.feed;

@@ -68,7 +68,7 @@ void start() {
     if (!a.host)
         a.host = platform::makeBrowserHost();
     a.store = std::make_unique<state::AppStore>(
-        state::StoreServices{*a.http, *a.scheduler, a.storage.get()});
+        state::StoreServices{*a.http, *a.scheduler, a.storage.get(), platform::hostRatesSources()});
     a.store->restoreState();
     if (auto sum = parseSearchQuery(hostStartSum(), a.store->getState().rates->rates().codes()))
         a.store->showSum(sum->from, sum->expression);

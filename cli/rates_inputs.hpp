@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cli/command.hpp"
+#include "core/rates_fetch.hpp"
+#include "shell/platform/http.hpp"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace zorpa::cli {
+
+// The text of a file, or of standard input for "-"; none when it cannot be read or holds more
+// than `limit` bytes.
+std::optional<std::string> readInputFile(const std::string &path, std::size_t limit);
+
+// --cacert and --timeout as the HTTPS client's options; none after a usage error, printed.
+std::optional<platform::CurlHttpOptions> httpOptions(const Command &self, const ParsedArgs &parsed,
+                                                     std::ostream &err);
+
+// An HTTPS address is downloaded, anything else read as a file; both in any of the sources' forms.
+core::RatesResult readRatesInput(platform::Http &http, const std::string &input);
+
+// rates build: the publisher of the feed document.
+int buildFeed(const Command &self, const std::vector<std::string> &args, std::ostream &out,
+              std::ostream &err);
+
+} // namespace zorpa::cli

@@ -1,0 +1,80 @@
+#include "core/bank_rates.hpp"
+#include "core/rates_fetch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The central bank's XML, which only the native build reads.
+namespace zorpa::core {
+namespace {
+
+std::string outcome(const RatesResult &result) {
+    return result ? "document " + result.value().toJson() : "failure " + result.error().message;
+}
+
+std::string bank(const std::string &cubes, const std::string &time = "2026-10-30") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gesmes:Envelope xmlns:gesmes=\"http://www.gesmes.org/xml/2002-08-01\" "
+           "xmlns=\"http://www.ecb.int/vocabulary/2002-08-01/eurofxref\">\n"
+           "\t<gesmes:subject>Reference rates</gesmes:subject>\n"
+           "\t<gesmes:Sender><gesmes:name>European Central Bank</gesmes:name></gesmes:Sender>\n"
+           "\t<Cube>\n\t\t<Cube time='" +
+           time + "'>\n" + cubes + "\t\t</Cube>\n\t</Cube>\n</gesmes:Envelope>\n";
+}
+
+std::string cube(const std::string &code, const std::string &rate) {
+    return "\t\t\t<Cube currency='" + code + "' rate='" + rate + "'/>\n";
+}
+
+const std::string bankHome = "https://www.ecb.europa.eu/stats/policy_and_exchange_rates/"
+                             "euro_reference_exchange_rates/html/index.en.html";
+
+TEST(BankRates, TheDailyXmlBecomesAFeedDocumentRebasedToUsd) {
+    const std::string body = bank(cube("USD", "1.25") + cube("JPY", "162.5") + cube("GBP", "0.5"));
+    EXPECT_TRUE(isBankDocument(body));
+    EXPECT_EQ(outcome(readRatesDocument(body)),
+              R"(document {"base":"USD","updatedAt":"2026-10-30T00:00:00.000Z",)"
+              R"("source":"European Central Bank","sourceUrl":")" +
+                  bankHome + R"(","rates":{"USD":1,"EUR":0.8,"GBP":0.4,"JPY":130}})");
+}
+
+TEST(BankRates, EveryRefusalHasItsMessage) {
+    struct Case {
+        const char *name;
+        std::string body;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"bank without USD", bank(cube("JPY", "162.5")), "failure Rates file has no USD rate"},
+        {"bank rate not a number", bank(cube("USD", "1.1") + cube("JPY", "lots")),
+         "failure Rates file is invalid"},
+        {"bank rate with trailing text", bank(cube("USD", "1.1") + cube("JPY", "162,5")),
+         "failure Rates file is invalid"},
+        {"bank rate of zero", bank(cube("USD", "1.1") + cube("JPY", "0")),
+         "failure Rates file is invalid"},
+        {"bank code given twice", bank(cube("USD", "1.1") + cube("JPY", "1") + cube("JPY", "2")),
+         "failure Rates file lists JPY twice"},
+        {"bank date not a date", bank(cube("USD", "1.1"), "2026-02-30"),
+         "failure Rates file is not the bank's XML: the time 2026-02-30 is not a date"},
+        {"bank date with a time", bank(cube("USD", "1.1"), "2026-10-30T16:00"),
+         "failure Rates file is not the bank's XML: the time 2026-10-30T16:00 is not a date"},
+        {"bank cut short", bank(cube("USD", "1.1")).substr(0, 300),
+         "failure Rates file is not the bank's XML: not well-formed"},
+        {"other XML", "<?xml version=\"1.0\"?><feed><Cube time='2026-10-30'/></feed>",
+         "failure Rates file is not the bank's XML: no Envelope"},
+        {"bank without a dated Cube", "<?xml version=\"1.0\"?><Envelope><Cube/></Envelope>",
+         "failure Rates file is not the bank's XML: no Cube with a time"},
+        {"document type with entities",
+         "<?xml version=\"1.0\"?><!DOCTYPE lol [<!ENTITY a \"aaaa\">]><Envelope>&a;</Envelope>",
+         "failure Rates file is not the bank's XML: it declares a document type"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outcome(readRatesDocument(c.body)), c.expected);
+    }
+}
+
+} // namespace
+} // namespace zorpa::core
