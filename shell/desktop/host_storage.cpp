@@ -10,6 +10,7 @@
 namespace zorpa::desktop {
 
 HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)) {
+    platform::removeAbandonedTemporaries(file_);
     std::ifstream in(file_, std::ios::binary);
     if (in) {
         std::ostringstream text;
