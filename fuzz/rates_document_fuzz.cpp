@@ -1,0 +1,26 @@
+#include "core/rates_fetch.hpp"
+#include "core/rates_validation.hpp"
+#include "fuzz_check.hpp"
+
+#include <string>
+
+using namespace zorpa;
+using fuzz::require;
+
+// A feed's answer: an accepted document is a valid one and reads back the same from its own text.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const auto read = [](std::string body) {
+        return core::readRatesResponse(platform::HttpResponse{200, std::move(body)});
+    };
+    const core::RatesResult result = read(std::string(fuzz::textOf(data, size)));
+    if (!result) {
+        require(!result.error().message.empty());
+        return 0;
+    }
+    const core::RatesSnapshot &snapshot = result.value();
+    require(core::isValidRates(snapshot.document()));
+    const core::RatesResult again = read(snapshot.toJson());
+    require(again.ok() && again.value().rates() == snapshot.rates());
+    require(again.value().toJson() == snapshot.toJson());
+    return 0;
+}
