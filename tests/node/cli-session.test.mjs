@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
@@ -76,7 +76,9 @@ test('an abrupt end in the middle of writing leaves a state that restores', asyn
   const state = join(dir, 'state.json');
   const child = spawn(cli, ['session', '--now', start, '--state', state], { stdio: ['pipe', 'ignore', 'ignore'] });
   for (let i = 0; i < 400; i++) child.stdin.write(`press ${i % 10}\npress +\n`);
-  await new Promise((r) => setTimeout(r, 60));
+  // A loaded machine may take a while to start the session: the end comes soon after its first write.
+  for (let waited = 0; !existsSync(state) && waited < 5000; waited += 5) await new Promise((r) => setTimeout(r, 5));
+  await new Promise((r) => setTimeout(r, 20));
   child.kill('SIGKILL');
   await new Promise((r) => child.on('exit', r));
   assert.ok(existsSync(state), 'some writes happened before the end');
@@ -85,4 +87,6 @@ test('an abrupt end in the middle of writing leaves a state that restores', asyn
   const { shows } = session(['show'], '--state', state);
   assert.equal(shows[0].fresh, true);
   assert.equal(shows[0].expr, JSON.parse(text).state.expr);
+  // A temporary file the end cut short is gone once the next session has started.
+  assert.deepEqual(readdirSync(dir), ['state.json']);
 });
