@@ -1,6 +1,6 @@
 # make run: set up, build and start Zorpa.  make test: set up, build both targets, run every suite.
 # make release: build, pack and sign a desktop release (see README, "Releases").
-.PHONY: setup build native wasm web fuzz test run demo bench clean release package
+.PHONY: setup build native wasm web fuzz fuzz-build test run demo bench clean release package
 
 setup:
 	@scripts/setup.sh
@@ -20,13 +20,17 @@ web: wasm
 	npx vite build --config ui/web/vite.config.ts --logLevel warn
 	node shell/web/build-offline.mjs --dir dist
 
-fuzz: setup
+fuzz-build: setup
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 
+# Long runs of every fuzz target: ZORPA_FUZZ_SECONDS each (600), ZORPA_FUZZ_JOBS at once (4).
+fuzz: fuzz-build
+	@node scripts/fuzz.mjs
+
 build: wasm web native
 
-test: build fuzz
+test: build fuzz-build
 	@node scripts/run-tests.mjs
 
 # The desktop window; without a display, or with WEB=1, the interface served on a loopback address.

@@ -1,36 +1,27 @@
 #include "core/rates_fetch.hpp"
 #include "core/rates_validation.hpp"
+#include "fuzz_check.hpp"
 
-#include <nlohmann/json.hpp>
+#include <string>
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string_view>
+using namespace zorpa;
+using fuzz::require;
 
-using namespace zorpa::core;
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
-
-// A body from any rate source, in any form: whatever is adopted is a valid feed document whose
-// text reads back to the same table.
+// A body from any rate source, in any form: whatever is adopted is a valid feed document that
+// reads back the same from its own text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char *>(data), size);
-    const RatesResult result = readRatesDocument(text);
+    const auto read = [](std::string body) {
+        return core::readRatesResponse(platform::HttpResponse{200, std::move(body)});
+    };
+    const core::RatesResult result = read(std::string(fuzz::textOf(data, size)));
     if (!result) {
         require(!result.error().message.empty());
         return 0;
     }
-    require(isValidRates(result.value().document()));
-    auto again = RatesSnapshot::parse(result.value().toJson());
-    require(again.has_value() && again->rates() == result.value().rates());
+    const core::RatesSnapshot &snapshot = result.value();
+    require(core::isValidRates(snapshot.document()));
+    const core::RatesResult again = read(snapshot.toJson());
+    require(again.ok() && again.value().rates() == snapshot.rates());
+    require(again.value().toJson() == snapshot.toJson());
     return 0;
 }

@@ -77,6 +77,7 @@ StoredItems readStoredItems(const std::filesystem::path &file) {
 }
 
 HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)) {
+    platform::removeAbandonedTemporaries(file_);
     load();
     writer_ = std::thread([this] { writerLoop(); });
 }

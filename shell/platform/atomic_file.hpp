@@ -14,4 +14,9 @@ namespace zorpa::platform {
 std::optional<std::string> writeFileAtomically(const std::filesystem::path &file,
                                                std::string_view text, unsigned mode = 0600);
 
+// Removes the temporary files of writeFileAtomically for `file` that an abrupt end left behind.
+// A writer holds a lock on its temporary file until it is renamed, so one being written by a
+// running process is left alone.
+void removeAbandonedTemporaries(const std::filesystem::path &file);
+
 } // namespace zorpa::platform

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -30,6 +31,7 @@ class FileStorage : public Storage {
         auto path = pathOf_(key);
         if (!path)
             return std::nullopt;
+        clearLeftovers(*path);
         std::ifstream in(*path, std::ios::binary);
         if (!in)
             return std::nullopt;
@@ -44,6 +46,7 @@ class FileStorage : public Storage {
         auto path = pathOf_(key);
         if (!path)
             return false;
+        clearLeftovers(*path);
         std::error_code ignored;
         if (path->has_parent_path())
             std::filesystem::create_directories(path->parent_path(), ignored);
@@ -51,7 +54,14 @@ class FileStorage : public Storage {
     }
 
   private:
+    // The first use of a file in this run removes what an earlier run's abrupt end left beside it.
+    void clearLeftovers(const std::filesystem::path &path) {
+        if (cleared_.insert(path).second)
+            removeAbandonedTemporaries(path);
+    }
+
     PathOf pathOf_;
+    std::set<std::filesystem::path> cleared_;
 };
 
 } // namespace

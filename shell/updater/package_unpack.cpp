@@ -25,6 +25,12 @@ UpdateError systemError(std::string what) {
     return {"package refused: " + what + ": " + std::strerror(errno)};
 }
 
+// libarchive leaves the error text unset for some failures (a cut gzip trailer among them).
+std::string archiveError(archive *reader) {
+    const char *text = archive_error_string(reader);
+    return text ? text : "unknown error";
+}
+
 class Fd {
   public:
     explicit Fd(int fd = -1) : fd_(fd) {}
@@ -100,7 +106,7 @@ Result<Done, UpdateError> writeFile(archive *reader, int parent, const std::stri
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK)
-            return refused(std::string("damaged archive: ") + archive_error_string(reader));
+            return refused("damaged archive: " + archiveError(reader));
         if (offset < 0 || size > budget)
             return refused("unpacks to more than the allowed size");
         budget -= size;
@@ -133,7 +139,7 @@ Result<Done, UpdateError> unpackPackage(std::span<const std::byte> package, int 
     archive_read_support_filter_gzip(a);
     archive_read_support_format_tar(a);
     if (archive_read_open_memory(a, package.data(), package.size()) != ARCHIVE_OK)
-        return refused(std::string("not a gzip-compressed tar: ") + archive_error_string(a));
+        return refused("not a gzip-compressed tar: " + archiveError(a));
 
     std::size_t budget = limits.maxBytes;
     std::size_t entries = 0;
@@ -143,7 +149,7 @@ Result<Done, UpdateError> unpackPackage(std::span<const std::byte> package, int 
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK)
-            return refused(std::string("damaged archive: ") + archive_error_string(a));
+            return refused("damaged archive: " + archiveError(a));
         if (archive_filter_count(a) != 2 || archive_filter_code(a, 0) != ARCHIVE_FILTER_GZIP)
             return refused("not gzip-compressed");
         if (++entries > limits.maxEntries)

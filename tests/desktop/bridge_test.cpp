@@ -9,6 +9,7 @@
 #include "shell/desktop/bridge.hpp"
 #include "shell/desktop/opener_facility.hpp"
 #include "shell/desktop/updater_facility.hpp"
+#include "tests/fakes/opener_shell.hpp"
 
 namespace zorpa::desktop {
 namespace {
@@ -28,17 +29,7 @@ class RecordingFacility : public Facility {
     std::string name_;
 };
 
-// A window shell that only records the addresses handed to the system.
-class OpenerShell : public WindowShell {
-  public:
-    void addFacility(std::shared_ptr<Facility>) override {}
-    void setStartupHook(std::function<void()>) override {}
-    void openExternally(const std::string &url) override { opened.push_back(url); }
-    void prepareForRestart() override {}
-    std::optional<std::string> build(const ShellConfig &) override { return std::nullopt; }
-    int run() override { return 0; }
-    std::vector<std::string> opened;
-};
+using fakes::OpenerShell;
 
 const CallSource kMain{"main", "zorpa://app"};
 

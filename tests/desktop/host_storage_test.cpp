@@ -157,6 +157,16 @@ TEST_F(HostStorageTest, RefusesTextThatIsNotUtf8) {
     EXPECT_EQ(storage.itemsJson(), "{}");
 }
 
+TEST_F(HostStorageTest, TemporariesLeftByAnAbruptEndAreRemovedAtTheStart) {
+    fs::create_directories(file_.parent_path());
+    const fs::path leftover = file_.parent_path() / ".storage.json.q1W2e3";
+    std::ofstream(leftover) << R"({"zorpa":"half of a wri)";
+    std::ofstream(file_) << R"({"zorpa":"kept"})";
+    HostStorage storage(file_);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(storage.get("zorpa"), "kept");
+}
+
 TEST_F(HostStorageTest, RefusesToGrowBeyondItsLimit) {
     HostStorage storage(file_);
     ASSERT_EQ(storage.set("big", std::string(HostStorage::kMaxBytes - 3, 'x')), std::nullopt);

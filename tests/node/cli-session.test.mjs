@@ -88,6 +88,8 @@ test('an abrupt end in the middle of writing leaves a state that restores', asyn
   const { shows } = session(['show'], '--state', state);
   assert.equal(shows[0].fresh, true);
   assert.equal(shows[0].expr, JSON.parse(text).state.expr);
+  // A temporary file the end cut short is gone once the next session has started.
+  assert.deepEqual(readdirSync(dir), ['state.json']);
 });
 
 test('a line that is not UTF-8 is refused and the stored state still restores', () => {

@@ -1,9 +1,15 @@
 #include "shell/platform/storage.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace zorpa::platform {
 namespace {
@@ -54,6 +60,45 @@ TEST_F(FileStorageTest, ItemFileHoldsExactlyItsOneKey) {
     std::ifstream in(file);
     std::string content((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(content, "text");
+}
+
+// Temporary files of a write an abrupt end cut short go at the first use of the store; one that a
+// running writer holds locked stays, and so does every file not named like a temporary of ours.
+TEST_F(FileStorageTest, TemporariesLeftByAnAbruptEndAreRemovedAtTheNextStart) {
+    struct Case {
+        std::string name;
+        bool locked;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".state.json.Ab12Cd", false, true},   {".state.json.zzzzzz", false, true},
+        {".state.json.Xy34Qr", true, false},   {".state.json.bak", false, false},
+        {".state.json.Ab12Cd7", false, false}, {".state.json.Ab-2Cd", false, false},
+        {".other.json.Ab12Cd", false, false},  {"state.json.Ab12Cd", false, false},
+    };
+    std::filesystem::create_directories(folder);
+    std::vector<int> locks;
+    for (const Case &c : cases) {
+        std::ofstream(folder / c.name) << "part of a write";
+        if (c.locked) {
+            int fd = ::open((folder / c.name).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            locks.push_back(fd);
+        }
+    }
+    std::ofstream(folder / "state.json") << "kept";
+    std::ofstream(folder / ".zorpa.json.Ab12Cd") << "part of a write";
+
+    EXPECT_EQ(makeItemFileStorage(folder / "state.json", "zorpa")->get("zorpa"), "kept");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.removed);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / ".zorpa.json.Ab12Cd")) << "another file's";
+    ASSERT_TRUE(makeFileStorage(folder)->set("zorpa", "x"));
+    EXPECT_FALSE(std::filesystem::exists(folder / ".zorpa.json.Ab12Cd"));
+    for (int fd : locks)
+        ::close(fd);
 }
 
 TEST_F(FileStorageTest, UnwritableFolderIsARefusedWrite) {

@@ -116,6 +116,9 @@ TEST_F(PackageInstallTest, RefusesUnsafeOrIncompletePackagesWithoutATrace) {
         {"staging name", makeTar({program, {std::string(stagingPrefix) + "x", "x"}})},
         {"plain tar", makeTar({program}, false)},
         {"truncated", good.substr(0, good.size() / 2)},
+        // libarchive gives no error text for a cut gzip trailer.
+        {"trailer cut", good.substr(0, good.size() - 4)},
+        {"trailer missing", good.substr(0, good.size() - 8)},
         {"garbled", std::string(good).replace(good.size() / 2, 8, "garbage!")},
         {"not an archive", "hello"},
         {"empty", ""},
