@@ -33,7 +33,7 @@ _zorpa_cli() {
         fi
         usage=""
         for form in "${forms[@]}"; do
-            [[ " $form " == *" $command ${words[2]} "* ]] && usage=$form
+            [[ " $form " == *" $command ${words[2]} "* ]] && usage=${form%" "}
         done
         first=3
     fi
@@ -41,12 +41,13 @@ _zorpa_cli() {
     local i
     for ((i = first; i < cword; i++)); do
         if [[ ${words[i]} == -- ]]; then
-            [[ $usage == *FILE ]] && _filedir
+            [[ $usage =~ (FILE|INPUT\.\.\.)$ ]] && _filedir
             return
         fi
     done
 
-    # An option followed by a placeholder takes a value; a FILE is completed with file names.
+    # An option followed by a placeholder takes a value; a FILE is completed with file names, and so
+    # is an operand FILE or INPUT (a file or an address).
     if [[ $prev == --* && $usage =~ \[$prev\ ([A-Z][^] ]*) ]]; then
         [[ ${BASH_REMATCH[1]} == FILE ]] && _filedir
         return
@@ -55,6 +56,6 @@ _zorpa_cli() {
         COMPREPLY=($(compgen -W "--help $(grep -oE -- '--[a-z][a-z-]*' <<<"$usage")" -- "$cur"))
         return
     fi
-    [[ $usage == *FILE ]] && _filedir
+    [[ $usage =~ (FILE|INPUT\.\.\.)$ ]] && _filedir
 }
 complete -F _zorpa_cli zorpa-cli

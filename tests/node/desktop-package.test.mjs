@@ -171,6 +171,7 @@ describe('Debian package', () => {
       ['zorpa-cli calc --rates us', ['usr']],
       ['zorpa-cli calc --locale ', []],
       ['zorpa-cli rates check -- us', ['usr']],
+      ['zorpa-cli rates build --out feed.json -- us', ['usr']],
     ];
     for (const [line, expected] of cases) assert.deepEqual(complete(line), expected, line);
   });
