@@ -4,6 +4,7 @@
 #include "core/expression.hpp"
 #include "core/iso_instant.hpp"
 #include "core/locale_services.hpp"
+#include "core/number_form.hpp"
 
 #include <algorithm>
 #include <array>
@@ -46,7 +47,7 @@ std::string formatted(std::string_view locale, const std::string &decimalText,
                       const platform::NumberFormatOptions &options) {
     if (integerDigits(decimalText) > maxLocaleDigits)
         return decimalText;
-    auto text = localeServices().formatNumber(locale, decimalText, options);
+    auto text = localeNumber(locale, decimalText, options);
     return text ? *text : decimalText;
 }
 

@@ -1,0 +1,264 @@
+#include "core/number_form.hpp"
+
+#include "core/locale_services.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace zorpa::core {
+
+namespace {
+
+using platform::NumberFormatOptions;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(std::string_view text) {
+    for (char c : text)
+        if (!isDigit(c))
+            return false;
+    return true;
+}
+
+// The code points of a UTF-8 text, each as its own text.
+std::vector<std::string> codePoints(std::string_view text) {
+    std::vector<std::string> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        points.emplace_back(text.substr(i, length));
+        i += length;
+    }
+    return points;
+}
+
+// A formatted number taken apart: what stands before the first digit and after the last, the
+// runs of digits (as values) and the texts between them.
+struct Pieces {
+    std::string prefix, suffix;
+    std::vector<std::string> runs;
+    std::vector<std::string> separators;
+};
+
+std::optional<Pieces> takeApart(std::string_view text, const std::array<std::string, 10> &digits) {
+    Pieces pieces;
+    bool seenDigit = false;
+    std::string between;
+    for (const std::string &point : codePoints(text)) {
+        int value = -1;
+        for (int d = 0; d < 10; ++d)
+            if (point == digits[d])
+                value = d;
+        if (value < 0) {
+            (seenDigit ? between : pieces.prefix) += point;
+            continue;
+        }
+        if (!seenDigit || !between.empty()) {
+            if (seenDigit)
+                pieces.separators.push_back(between);
+            pieces.runs.emplace_back();
+            between.clear();
+        }
+        seenDigit = true;
+        pieces.runs.back() += static_cast<char>('0' + value);
+    }
+    if (!seenDigit)
+        return std::nullopt;
+    pieces.suffix = between;
+    return pieces;
+}
+
+// Decimal texts every derived form must write exactly as the services do.
+std::vector<std::string> probeTexts(const NumberFormatOptions &options) {
+    std::vector<std::string> wholes = {"0",       "7",        "10",        "123",
+                                       "1234",    "12345",    "123456",    "1234567",
+                                       "1000000", "12345678", "100000000", "123456789012345"};
+    std::vector<std::string> texts;
+    for (const std::string &whole : wholes) {
+        texts.push_back(whole);
+        texts.push_back("-" + whole);
+    }
+    if (options.maxFraction > 0) {
+        const std::string zeros(static_cast<std::size_t>(options.maxFraction), '0');
+        std::string lastDigit = zeros;
+        lastDigit.back() = '9';
+        std::string firstDigit = zeros;
+        firstDigit.front() = '5';
+        for (const std::string &fraction : {zeros, lastDigit, firstDigit}) {
+            texts.push_back("0." + fraction);
+            texts.push_back("-0." + fraction);
+            texts.push_back("1234567." + fraction);
+            texts.push_back("-98765." + fraction);
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+std::optional<NumberForm> NumberForm::derive(const platform::Locale &services,
+                                             std::string_view locale,
+                                             const NumberFormatOptions &options) {
+    if (options.maxSignificant > 0 || options.minFraction > options.maxFraction)
+        return std::nullopt;
+    NumberForm form;
+    form.minFraction_ = options.minFraction;
+    form.maxFraction_ = options.maxFraction;
+
+    NumberFormatOptions plain;
+    plain.grouping = false;
+    const auto digitText = services.formatNumber(locale, "1234567890", plain);
+    if (!digitText)
+        return std::nullopt;
+    const std::vector<std::string> digitPoints = codePoints(*digitText);
+    if (digitPoints.size() != 10)
+        return std::nullopt;
+    for (int i = 0; i < 10; ++i)
+        form.digits_[(i + 1) % 10] = digitPoints[i];
+
+    // Nineteen integer digits show every grouping size; the fraction shows the decimal separator.
+    const std::string integer = "1234567890123456789";
+    const std::string fraction = std::string("12345678912345678912").substr(0, options.maxFraction);
+    const std::string probe = fraction.empty() ? integer : integer + "." + fraction;
+    const auto positive = services.formatNumber(locale, probe, options);
+    const auto negative = services.formatNumber(locale, "-" + probe, options);
+    if (!positive || !negative)
+        return std::nullopt;
+    auto pieces = takeApart(*positive, form.digits_);
+    if (!pieces)
+        return std::nullopt;
+
+    std::size_t integerRuns = 0;
+    for (std::size_t count = 0; integerRuns < pieces->runs.size() && count < integer.size();)
+        count += pieces->runs[integerRuns++].size();
+    if (pieces->runs.size() != integerRuns + (fraction.empty() ? 0 : 1))
+        return std::nullopt;
+    if (!fraction.empty())
+        form.decimal_ = pieces->separators[integerRuns - 1];
+    if (integerRuns > 1) {
+        form.group_ = pieces->separators[0];
+        form.primary_ = static_cast<int>(pieces->runs[integerRuns - 1].size());
+        form.secondary_ = static_cast<int>(pieces->runs[integerRuns - 2].size());
+        // The smallest whole number the services group tells the minimum grouping digits.
+        form.minGrouping_ = 0;
+        for (int extra = 1; extra <= 4 && form.minGrouping_ == 0; ++extra) {
+            const std::string whole = "1" + std::string(form.primary_ + extra - 1, '0');
+            const auto text = services.formatNumber(locale, whole, options);
+            if (text && text->find(form.group_) != std::string::npos)
+                form.minGrouping_ = extra;
+        }
+        if (form.minGrouping_ == 0)
+            return std::nullopt;
+    }
+
+    // The digits and separators between the affixes are the same for both signs.
+    const std::string body = positive->substr(
+        pieces->prefix.size(), positive->size() - pieces->prefix.size() - pieces->suffix.size());
+    const std::size_t at = negative->find(body);
+    if (body.empty() || at == std::string::npos)
+        return std::nullopt;
+    form.positivePrefix_ = pieces->prefix;
+    form.positiveSuffix_ = pieces->suffix;
+    form.negativePrefix_ = negative->substr(0, at);
+    form.negativeSuffix_ = negative->substr(at + body.size());
+
+    std::string written;
+    for (const std::string &text : probeTexts(options)) {
+        written.clear();
+        const auto expected = services.formatNumber(locale, text, options);
+        if (!expected || !form.write(text, written) || written != *expected)
+            return std::nullopt;
+    }
+    return form;
+}
+
+bool NumberForm::write(std::string_view decimalText, std::string &out) const {
+    const bool negative = !decimalText.empty() && decimalText[0] == '-';
+    const std::string_view body = decimalText.substr(negative ? 1 : 0);
+    const std::size_t point = body.find('.');
+    const std::string_view integer = body.substr(0, point);
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+    if (integer.empty() || !allDigits(integer) || (integer.size() > 1 && integer[0] == '0') ||
+        (point != std::string_view::npos && fraction.empty()) || !allDigits(fraction) ||
+        fraction.size() > static_cast<std::size_t>(maxFraction_))
+        return false;
+    while (fraction.size() > static_cast<std::size_t>(minFraction_) && fraction.back() == '0')
+        fraction.remove_suffix(1);
+
+    out += negative ? negativePrefix_ : positivePrefix_;
+    const int length = static_cast<int>(integer.size());
+    const bool grouped = primary_ > 0 && length >= primary_ + minGrouping_;
+    for (int i = 0; i < length; ++i) {
+        out += digits_[integer[i] - '0'];
+        const int left = length - 1 - i; // digits still to come
+        if (grouped && left >= primary_ && (left - primary_) % secondary_ == 0)
+            out += group_;
+    }
+    if (!fraction.empty() || minFraction_ > 0) {
+        out += decimal_;
+        for (char c : fraction)
+            out += digits_[c - '0'];
+        for (int i = static_cast<int>(fraction.size()); i < minFraction_; ++i)
+            out += digits_[0];
+    }
+    out += negative ? negativeSuffix_ : positiveSuffix_;
+    return true;
+}
+
+namespace {
+
+// The forms of one locale by options; an empty pointer where no form holds.
+struct LocaleForms {
+    std::unordered_map<std::uint32_t, std::unique_ptr<const NumberForm>> byOptions;
+};
+
+std::uint32_t optionsKey(const NumberFormatOptions &o) {
+    return (static_cast<std::uint32_t>(o.minFraction & 0xFF) << 24) |
+           (static_cast<std::uint32_t>(o.maxFraction & 0xFF) << 16) |
+           (static_cast<std::uint32_t>(o.maxSignificant & 0xFF) << 8) | (o.grouping ? 1u : 0u);
+}
+
+const NumberForm *formFor(std::string_view locale, const NumberFormatOptions &options) {
+    static std::map<std::string, LocaleForms, std::less<>> forms;
+    static std::uint64_t generation = 0;
+    if (generation != localeGeneration()) {
+        forms.clear();
+        generation = localeGeneration();
+    }
+    auto it = forms.find(locale);
+    if (it == forms.end())
+        it = forms.emplace(std::string(locale), LocaleForms{}).first;
+    auto &byOptions = it->second.byOptions;
+    const std::uint32_t key = optionsKey(options);
+    auto found = byOptions.find(key);
+    if (found == byOptions.end()) {
+        auto form = NumberForm::derive(localeServices(), locale, options);
+        found =
+            byOptions
+                .emplace(key, form ? std::make_unique<const NumberForm>(std::move(*form)) : nullptr)
+                .first;
+    }
+    return found->second.get();
+}
+
+} // namespace
+
+std::optional<std::string> localeNumber(std::string_view locale, std::string_view decimalText,
+                                        const NumberFormatOptions &options) {
+    if (const NumberForm *form = formFor(locale, options)) {
+        std::string out;
+        out.reserve(decimalText.size() * 2 + 8);
+        if (form->write(decimalText, out))
+            return out;
+    }
+    return localeServices().formatNumber(locale, decimalText, options);
+}
+
+} // namespace zorpa::core
