@@ -121,6 +121,7 @@ std::optional<NumberForm> NumberForm::derive(const platform::Locale &services,
         return std::nullopt;
     for (int i = 0; i < 10; ++i)
         form.digits_[(i + 1) % 10] = digitPoints[i];
+    form.latinDigits_ = *digitText == "1234567890";
 
     // Nineteen integer digits show every grouping size; the fraction shows the decimal separator.
     const std::string integer = "1234567890123456789";
@@ -178,6 +179,15 @@ std::optional<NumberForm> NumberForm::derive(const platform::Locale &services,
     return form;
 }
 
+void NumberForm::appendDigits(std::string_view ascii, std::string &out) const {
+    if (latinDigits_) {
+        out += ascii;
+        return;
+    }
+    for (char c : ascii)
+        out += digits_[c - '0'];
+}
+
 bool NumberForm::write(std::string_view decimalText, std::string &out) const {
     const bool negative = !decimalText.empty() && decimalText[0] == '-';
     const std::string_view body = decimalText.substr(negative ? 1 : 0);
@@ -195,16 +205,21 @@ bool NumberForm::write(std::string_view decimalText, std::string &out) const {
     out += negative ? negativePrefix_ : positivePrefix_;
     const int length = static_cast<int>(integer.size());
     const bool grouped = primary_ > 0 && length >= primary_ + minGrouping_;
-    for (int i = 0; i < length; ++i) {
-        out += digits_[integer[i] - '0'];
-        const int left = length - 1 - i; // digits still to come
-        if (grouped && left >= primary_ && (left - primary_) % secondary_ == 0)
+    // The integer part in groups, left to right: the first group holds what the others leave.
+    int group = length;
+    if (grouped)
+        group = length <= primary_ ? length : (length - primary_ - 1) % secondary_ + 1;
+    for (int i = 0; i < length;) {
+        appendDigits(integer.substr(i, group), out);
+        i += group;
+        if (i < length) {
             out += group_;
+            group = length - i > primary_ ? secondary_ : primary_;
+        }
     }
     if (!fraction.empty() || minFraction_ > 0) {
         out += decimal_;
-        for (char c : fraction)
-            out += digits_[c - '0'];
+        appendDigits(fraction, out);
         for (int i = static_cast<int>(fraction.size()); i < minFraction_; ++i)
             out += digits_[0];
     }

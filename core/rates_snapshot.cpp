@@ -13,6 +13,20 @@ namespace zorpa::core {
 extern const char ratesSnapshotJson[];
 extern const std::size_t ratesSnapshotJsonSize;
 
+namespace {
+
+// A code of up to eight bytes without a NUL as one number, so that a lookup compares numbers.
+std::optional<std::uint64_t> packedCode(std::string_view code) {
+    if (code.size() > 8 || code.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < code.size() ? static_cast<unsigned char>(code[i]) : 0u);
+    return key;
+}
+
+} // namespace
+
 RateTable::RateTable() : codes_(std::make_shared<const Codes>()) {}
 
 RateTable::RateTable(const std::vector<std::pair<std::string, double>> &entries) {
@@ -39,10 +53,21 @@ RateTable::RateTable(const std::vector<std::pair<std::string, double>> &entries)
     const auto &order = codes->order;
     std::sort(codes->sorted.begin(), codes->sorted.end(),
               [&order](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (auto key = packedCode(order[i]))
+            codes->packed.emplace_back(*key, i);
+    std::sort(codes->packed.begin(), codes->packed.end());
     codes_ = std::move(codes);
 }
 
 std::optional<std::size_t> RateTable::indexOf(std::string_view code) const {
+    if (auto key = packedCode(code)) {
+        const auto &packed = codes_->packed;
+        auto it = std::lower_bound(packed.begin(), packed.end(), std::pair{*key, std::size_t{0}});
+        if (it == packed.end() || it->first != *key)
+            return std::nullopt;
+        return it->second;
+    }
     const auto &order = codes_->order;
     auto it = std::lower_bound(codes_->sorted.begin(), codes_->sorted.end(), code,
                                [&order](std::size_t index, std::string_view wanted) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ class RateTable {
     struct Codes {
         std::vector<std::string> order;
         std::vector<std::size_t> sorted; // positions in `order`, by code
+        // Codes of up to eight bytes packed into numbers, with their positions, by number.
+        std::vector<std::pair<std::uint64_t, std::size_t>> packed;
     };
     std::shared_ptr<const Codes> codes_;
     std::vector<double> rates_;
