@@ -19,3 +19,6 @@ paste <(echo "$bigjs") <(echo "$wasm") <(echo "$native") | awk -F'\t' '{
     same = ($3 == $6 && $3 == $9) ? "yes" : "NO: " $3 " / " $6 " / " $9;
     printf "%-14s %10d %10d %10d %9.1f %9.1f  %s\n", $1, $2, $5, $8, $2 / $5, $2 / $8, same
 }'
+
+echo
+bench/key_press.sh
