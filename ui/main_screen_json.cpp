@@ -184,6 +184,21 @@ std::string liveTextsJson(const MainScreenModel &previous, const MainScreenModel
     return w.take();
 }
 
+std::string liveRowsJson(const MainScreenModel &model, const std::vector<std::size_t> &changed) {
+    JsonWriter w;
+    w.begin('{');
+    w.key("live").begin('[');
+    for (std::size_t i : changed) {
+        const CurrencyRowModel &r = model.rows[i];
+        w.begin('[');
+        w.value(r.code).value(r.amount).value(r.amountSize).value(r.expression);
+        w.end(']');
+    }
+    w.end(']');
+    w.end('}');
+    return w.take();
+}
+
 std::string screenTextsJson(std::string_view decimalSeparator) {
     JsonWriter w;
     w.begin('{');
