@@ -2,7 +2,9 @@
 
 #include "core/locale_services.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -122,6 +124,8 @@ std::optional<NumberForm> NumberForm::derive(const platform::Locale &services,
     for (int i = 0; i < 10; ++i)
         form.digits_[(i + 1) % 10] = digitPoints[i];
     form.latinDigits_ = *digitText == "1234567890";
+    for (const std::string &digit : form.digits_)
+        form.digitBytes_ = std::max(form.digitBytes_, digit.size());
 
     // Nineteen integer digits show every grouping size; the fraction shows the decimal separator.
     const std::string integer = "1234567890123456789";
@@ -179,14 +183,18 @@ std::optional<NumberForm> NumberForm::derive(const platform::Locale &services,
     return form;
 }
 
-void NumberForm::appendDigits(std::string_view ascii, std::string &out) const {
-    if (latinDigits_) {
-        out += ascii;
-        return;
+namespace {
+
+// Copies pieces into memory sized beforehand.
+struct Cursor {
+    char *at;
+    void put(std::string_view piece) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
     }
-    for (char c : ascii)
-        out += digits_[c - '0'];
-}
+};
+
+} // namespace
 
 bool NumberForm::write(std::string_view decimalText, std::string &out) const {
     const bool negative = !decimalText.empty() && decimalText[0] == '-';
@@ -201,29 +209,47 @@ bool NumberForm::write(std::string_view decimalText, std::string &out) const {
         return false;
     while (fraction.size() > static_cast<std::size_t>(minFraction_) && fraction.back() == '0')
         fraction.remove_suffix(1);
-
-    out += negative ? negativePrefix_ : positivePrefix_;
+    const std::string &prefix = negative ? negativePrefix_ : positivePrefix_;
+    const std::string &suffix = negative ? negativeSuffix_ : positiveSuffix_;
     const int length = static_cast<int>(integer.size());
     const bool grouped = primary_ > 0 && length >= primary_ + minGrouping_;
+    const bool withPoint = !fraction.empty() || minFraction_ > 0;
+    const std::size_t digitCount =
+        integer.size() + std::max<std::size_t>(fraction.size(), minFraction_);
+
+    const std::size_t start = out.size();
+    out.resize(start + prefix.size() + suffix.size() + digitCount * digitBytes_ +
+               (grouped ? integer.size() * group_.size() : 0) + (withPoint ? decimal_.size() : 0));
+    Cursor cursor{out.data() + start};
+    const auto digits = [&](std::string_view ascii) {
+        if (latinDigits_) {
+            cursor.put(ascii);
+            return;
+        }
+        for (char c : ascii)
+            cursor.put(digits_[c - '0']);
+    };
+    cursor.put(prefix);
     // The integer part in groups, left to right: the first group holds what the others leave.
     int group = length;
     if (grouped)
         group = length <= primary_ ? length : (length - primary_ - 1) % secondary_ + 1;
     for (int i = 0; i < length;) {
-        appendDigits(integer.substr(i, group), out);
+        digits(integer.substr(i, group));
         i += group;
         if (i < length) {
-            out += group_;
+            cursor.put(group_);
             group = length - i > primary_ ? secondary_ : primary_;
         }
     }
-    if (!fraction.empty() || minFraction_ > 0) {
-        out += decimal_;
-        appendDigits(fraction, out);
+    if (withPoint) {
+        cursor.put(decimal_);
+        digits(fraction);
         for (int i = static_cast<int>(fraction.size()); i < minFraction_; ++i)
-            out += digits_[0];
+            cursor.put(digits_[0]);
     }
-    out += negative ? negativeSuffix_ : positiveSuffix_;
+    cursor.put(suffix);
+    out.resize(static_cast<std::size_t>(cursor.at - out.data()));
     return true;
 }
 
@@ -243,15 +269,22 @@ std::uint32_t optionsKey(const NumberFormatOptions &o) {
 const NumberForm *formFor(std::string_view locale, const NumberFormatOptions &options) {
     static std::map<std::string, LocaleForms, std::less<>> forms;
     static std::uint64_t generation = 0;
+    // The last answer: the rows of a key press mostly ask for the same locale and digits in turn.
+    static std::string lastLocale;
+    static std::uint32_t lastKey = 0;
+    static const NumberForm *last = nullptr;
     if (generation != localeGeneration()) {
         forms.clear();
         generation = localeGeneration();
+        last = nullptr;
     }
+    const std::uint32_t key = optionsKey(options);
+    if (last && key == lastKey && locale == lastLocale)
+        return last;
     auto it = forms.find(locale);
     if (it == forms.end())
         it = forms.emplace(std::string(locale), LocaleForms{}).first;
     auto &byOptions = it->second.byOptions;
-    const std::uint32_t key = optionsKey(options);
     auto found = byOptions.find(key);
     if (found == byOptions.end()) {
         auto form = NumberForm::derive(localeServices(), locale, options);
@@ -260,7 +293,10 @@ const NumberForm *formFor(std::string_view locale, const NumberFormatOptions &op
                 .emplace(key, form ? std::make_unique<const NumberForm>(std::move(*form)) : nullptr)
                 .first;
     }
-    return found->second.get();
+    lastLocale = locale;
+    lastKey = key;
+    last = found->second.get();
+    return last;
 }
 
 } // namespace

@@ -26,10 +26,10 @@ class NumberForm {
 
   private:
     NumberForm() = default;
-    void appendDigits(std::string_view ascii, std::string &out) const;
 
     std::array<std::string, 10> digits_;
-    bool latinDigits_ = false; // digits_ are "0" to "9"
+    bool latinDigits_ = false;   // digits_ are "0" to "9"
+    std::size_t digitBytes_ = 1; // the longest of digits_
     std::string decimal_;
     std::string group_;
     std::string positivePrefix_, positiveSuffix_, negativePrefix_, negativeSuffix_;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace zorpa::core {
@@ -17,11 +18,10 @@ namespace {
 
 // A code of up to eight bytes without a NUL as one number, so that a lookup compares numbers.
 std::optional<std::uint64_t> packedCode(std::string_view code) {
-    if (code.size() > 8 || code.find('\0') != std::string_view::npos)
+    if (code.size() > 8 || std::memchr(code.data(), 0, code.size()) != nullptr)
         return std::nullopt;
     std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        key = (key << 8) | (i < code.size() ? static_cast<unsigned char>(code[i]) : 0u);
+    std::memcpy(&key, code.data(), code.size());
     return key;
 }
 
