@@ -304,8 +304,7 @@ const NumberForm *formFor(std::string_view locale, const NumberFormatOptions &op
 std::optional<std::string> localeNumber(std::string_view locale, std::string_view decimalText,
                                         const NumberFormatOptions &options) {
     if (const NumberForm *form = formFor(locale, options)) {
-        std::string out;
-        out.reserve(decimalText.size() * 2 + 8);
+        std::string out; // most amounts fit in the string itself, without an allocation
         if (form->write(decimalText, out))
             return out;
     }
