@@ -1,9 +1,12 @@
 // Key-to-redraw time of the interface in chromium, with 30 and with every offered currency listed
-// and a history of 100 calculations stored. Each press is a keydown on the window, dispatched in a
-// task after a drawn frame; marks: before the event, after it returns (the engine call is
-// synchronous inside it), at the next task (every update and DOM write done), after a forced style
-// and layout there, and at the next animation frame. The same page measures, in alternating
-// blocks, an empty key handler that only changes one text, so that both see the same page.
+// and a history of 100 calculations stored. Each press is a keydown on the page's body, as a real
+// key comes to it, dispatched in a task after a drawn frame; marks: before the event, after it
+// returns (the engine call is synchronous inside it), at the next task (every update and DOM write
+// done), after a forced style and layout there, and at the next animation frame. The same page measures, in alternating
+// blocks, an empty key handler that only changes one text, so that both see the same page: it
+// listens on the window while the key travels down to the body and stops it there, before the
+// view's own handler on the window could see it as the key bubbles up. (Stopping it at the window
+// as its target leaves the view's handler running, since that was registered first.)
 // Columns: key = the keydown's dispatch (engine call included); update = the view's update after
 // it (engine.update, parsing, DOM writes); marked = key event to the last DOM write of the rows.
 // Run after `make web`: node bench/web_key_latency.mjs [presses]
@@ -55,7 +58,7 @@ async function measure({ presses, empty }) {
       channel.port2.postMessage(0);
     });
     const start = performance.now();
-    window.dispatchEvent(new KeyboardEvent('keydown', { key: keys[i % keys.length], bubbles: true, cancelable: true }));
+    document.body.dispatchEvent(new KeyboardEvent('keydown', { key: keys[i % keys.length], bubbles: true, cancelable: true }));
     engineDone.push(performance.now() - start);
     const frameAt = frame();
     const [domAt, drawnAt] = await settled;
@@ -86,6 +89,8 @@ async function alternate(page) {
   const sides = { full: null, empty: null };
   for (let done = 0; done < presses; done += block) {
     for (const name of ['full', 'empty']) {
+      // A pause between turns, so that one side's garbage is not collected in the other's turn.
+      await page.waitForTimeout(300);
       const r = await page.evaluate(measure, { presses: Math.min(block, presses - done), empty: name === 'empty' });
       if (!sides[name]) sides[name] = r;
       else for (const key of Object.keys(r)) if (Array.isArray(r[key])) sides[name][key].push(...r[key]);
