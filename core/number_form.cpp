@@ -189,8 +189,9 @@ namespace {
 struct Cursor {
     char *at;
     void put(std::string_view piece) {
-        std::memcpy(at, piece.data(), piece.size());
-        at += piece.size();
+        // Pieces are a few bytes: a group of digits, a separator, a mark.
+        for (char c : piece)
+            *at++ = c;
     }
 };
 

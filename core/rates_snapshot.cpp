@@ -25,6 +25,11 @@ std::optional<std::uint64_t> packedCode(std::string_view code) {
     return key;
 }
 
+// The first slot to try for a key in a table of `slots` (a power of two).
+std::size_t slotOf(std::uint64_t key, std::size_t slots) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (slots - 1);
+}
+
 } // namespace
 
 RateTable::RateTable() : codes_(std::make_shared<const Codes>()) {}
@@ -53,20 +58,33 @@ RateTable::RateTable(const std::vector<std::pair<std::string, double>> &entries)
     const auto &order = codes->order;
     std::sort(codes->sorted.begin(), codes->sorted.end(),
               [&order](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+    // Open addressing at most half full, so that a lookup mostly reads one slot.
+    std::size_t slots = 16;
+    while (slots < 2 * order.size())
+        slots *= 2;
+    codes->packed.assign(slots, {0, 0});
     for (std::size_t i = 0; i < order.size(); ++i)
         if (auto key = packedCode(order[i]))
-            codes->packed.emplace_back(*key, i);
-    std::sort(codes->packed.begin(), codes->packed.end());
+            for (std::size_t slot = slotOf(*key, slots);; slot = (slot + 1) & (slots - 1))
+                if (codes->packed[slot].second == 0) {
+                    codes->packed[slot] = {*key, i + 1};
+                    break;
+                }
     codes_ = std::move(codes);
 }
 
 std::optional<std::size_t> RateTable::indexOf(std::string_view code) const {
     if (auto key = packedCode(code)) {
         const auto &packed = codes_->packed;
-        auto it = std::lower_bound(packed.begin(), packed.end(), std::pair{*key, std::size_t{0}});
-        if (it == packed.end() || it->first != *key)
+        if (packed.empty())
             return std::nullopt;
-        return it->second;
+        for (std::size_t slot = slotOf(*key, packed.size());;
+             slot = (slot + 1) & (packed.size() - 1)) {
+            if (packed[slot].second == 0)
+                return std::nullopt;
+            if (packed[slot].first == *key)
+                return packed[slot].second - 1;
+        }
     }
     const auto &order = codes_->order;
     auto it = std::lower_bound(codes_->sorted.begin(), codes_->sorted.end(), code,
