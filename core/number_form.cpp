@@ -112,67 +112,8 @@ std::optional<NumberForm> NumberForm::derive(const platform::Locale &services,
     NumberForm form;
     form.minFraction_ = options.minFraction;
     form.maxFraction_ = options.maxFraction;
-
-    NumberFormatOptions plain;
-    plain.grouping = false;
-    const auto digitText = services.formatNumber(locale, "1234567890", plain);
-    if (!digitText)
+    if (!form.readDigits(services, locale) || !form.readParts(services, locale, options))
         return std::nullopt;
-    const std::vector<std::string> digitPoints = codePoints(*digitText);
-    if (digitPoints.size() != 10)
-        return std::nullopt;
-    for (int i = 0; i < 10; ++i)
-        form.digits_[(i + 1) % 10] = digitPoints[i];
-    form.latinDigits_ = *digitText == "1234567890";
-    for (const std::string &digit : form.digits_)
-        form.digitBytes_ = std::max(form.digitBytes_, digit.size());
-
-    // Nineteen integer digits show every grouping size; the fraction shows the decimal separator.
-    const std::string integer = "1234567890123456789";
-    const std::string fraction = std::string("12345678912345678912").substr(0, options.maxFraction);
-    const std::string probe = fraction.empty() ? integer : integer + "." + fraction;
-    const auto positive = services.formatNumber(locale, probe, options);
-    const auto negative = services.formatNumber(locale, "-" + probe, options);
-    if (!positive || !negative)
-        return std::nullopt;
-    auto pieces = takeApart(*positive, form.digits_);
-    if (!pieces)
-        return std::nullopt;
-
-    std::size_t integerRuns = 0;
-    for (std::size_t count = 0; integerRuns < pieces->runs.size() && count < integer.size();)
-        count += pieces->runs[integerRuns++].size();
-    if (pieces->runs.size() != integerRuns + (fraction.empty() ? 0 : 1))
-        return std::nullopt;
-    if (!fraction.empty())
-        form.decimal_ = pieces->separators[integerRuns - 1];
-    if (integerRuns > 1) {
-        form.group_ = pieces->separators[0];
-        form.primary_ = static_cast<int>(pieces->runs[integerRuns - 1].size());
-        form.secondary_ = static_cast<int>(pieces->runs[integerRuns - 2].size());
-        // The smallest whole number the services group tells the minimum grouping digits.
-        form.minGrouping_ = 0;
-        for (int extra = 1; extra <= 4 && form.minGrouping_ == 0; ++extra) {
-            const std::string whole = "1" + std::string(form.primary_ + extra - 1, '0');
-            const auto text = services.formatNumber(locale, whole, options);
-            if (text && text->find(form.group_) != std::string::npos)
-                form.minGrouping_ = extra;
-        }
-        if (form.minGrouping_ == 0)
-            return std::nullopt;
-    }
-
-    // The digits and separators between the affixes are the same for both signs.
-    const std::string body = positive->substr(
-        pieces->prefix.size(), positive->size() - pieces->prefix.size() - pieces->suffix.size());
-    const std::size_t at = negative->find(body);
-    if (body.empty() || at == std::string::npos)
-        return std::nullopt;
-    form.positivePrefix_ = pieces->prefix;
-    form.positiveSuffix_ = pieces->suffix;
-    form.negativePrefix_ = negative->substr(0, at);
-    form.negativeSuffix_ = negative->substr(at + body.size());
-
     std::string written;
     for (const std::string &text : probeTexts(options)) {
         written.clear();
@@ -181,6 +122,79 @@ std::optional<NumberForm> NumberForm::derive(const platform::Locale &services,
             return std::nullopt;
     }
     return form;
+}
+
+bool NumberForm::readDigits(const platform::Locale &services, std::string_view locale) {
+    NumberFormatOptions plain;
+    plain.grouping = false;
+    const auto digitText = services.formatNumber(locale, "1234567890", plain);
+    if (!digitText)
+        return false;
+    const std::vector<std::string> digitPoints = codePoints(*digitText);
+    if (digitPoints.size() != 10)
+        return false;
+    for (int i = 0; i < 10; ++i)
+        digits_[(i + 1) % 10] = digitPoints[i];
+    latinDigits_ = *digitText == "1234567890";
+    for (const std::string &digit : digits_)
+        digitBytes_ = std::max(digitBytes_, digit.size());
+    return true;
+}
+
+bool NumberForm::readParts(const platform::Locale &services, std::string_view locale,
+                           const NumberFormatOptions &options) {
+    // Nineteen integer digits show every grouping size; the fraction shows the decimal separator.
+    const std::string integer = "1234567890123456789";
+    const std::string fraction = std::string("12345678912345678912").substr(0, options.maxFraction);
+    const std::string probe = fraction.empty() ? integer : integer + "." + fraction;
+    const auto positive = services.formatNumber(locale, probe, options);
+    const auto negative = services.formatNumber(locale, "-" + probe, options);
+    if (!positive || !negative)
+        return false;
+    auto pieces = takeApart(*positive, digits_);
+    if (!pieces)
+        return false;
+
+    std::size_t integerRuns = 0;
+    for (std::size_t count = 0; integerRuns < pieces->runs.size() && count < integer.size();)
+        count += pieces->runs[integerRuns++].size();
+    if (pieces->runs.size() != integerRuns + (fraction.empty() ? 0 : 1))
+        return false;
+    if (!fraction.empty())
+        decimal_ = pieces->separators[integerRuns - 1];
+    if (integerRuns > 1) {
+        group_ = pieces->separators[0];
+        primary_ = static_cast<int>(pieces->runs[integerRuns - 1].size());
+        secondary_ = static_cast<int>(pieces->runs[integerRuns - 2].size());
+        if (!readMinGrouping(services, locale, options))
+            return false;
+    }
+
+    // The digits and separators between the affixes are the same for both signs.
+    const std::string body = positive->substr(
+        pieces->prefix.size(), positive->size() - pieces->prefix.size() - pieces->suffix.size());
+    const std::size_t at = negative->find(body);
+    if (body.empty() || at == std::string::npos)
+        return false;
+    positivePrefix_ = pieces->prefix;
+    positiveSuffix_ = pieces->suffix;
+    negativePrefix_ = negative->substr(0, at);
+    negativeSuffix_ = negative->substr(at + body.size());
+    return true;
+}
+
+// The smallest whole number the services group tells the minimum grouping digits.
+bool NumberForm::readMinGrouping(const platform::Locale &services, std::string_view locale,
+                                 const NumberFormatOptions &options) {
+    for (int extra = 1; extra <= 4; ++extra) {
+        const std::string whole = "1" + std::string(primary_ + extra - 1, '0');
+        const auto text = services.formatNumber(locale, whole, options);
+        if (text && text->find(group_) != std::string::npos) {
+            minGrouping_ = extra;
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -26,6 +26,11 @@ class NumberForm {
 
   private:
     NumberForm() = default;
+    bool readDigits(const platform::Locale &services, std::string_view locale);
+    bool readParts(const platform::Locale &services, std::string_view locale,
+                   const platform::NumberFormatOptions &options);
+    bool readMinGrouping(const platform::Locale &services, std::string_view locale,
+                         const platform::NumberFormatOptions &options);
 
     std::array<std::string, 10> digits_;
     bool latinDigits_ = false;   // digits_ are "0" to "9"
