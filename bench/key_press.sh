@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 native=${ZORPA_NATIVE_BUILD:-build/native}
 wasm=${ZORPA_WASM_BUILD:-build/wasm}
 iterations=${ZORPA_BENCH_ITERATIONS:-400}
-rounds=${ZORPA_BENCH_RUNS:-5}
+rounds=${ZORPA_BENCH_RUNS:-7}
 exprs=bench/key_press_expressions.txt
 digits=$(mktemp)
 trap 'rm -f "$digits"' EXIT
