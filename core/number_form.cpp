@@ -232,10 +232,16 @@ bool NumberForm::write(std::string_view decimalText, std::string &out) const {
     const std::size_t digitCount =
         integer.size() + std::max<std::size_t>(fraction.size(), minFraction_);
 
-    const std::size_t start = out.size();
-    out.resize(start + prefix.size() + suffix.size() + digitCount * digitBytes_ +
-               (grouped ? integer.size() * group_.size() : 0) + (withPoint ? decimal_.size() : 0));
-    Cursor cursor{out.data() + start};
+    const std::size_t bound = prefix.size() + suffix.size() + digitCount * digitBytes_ +
+                              (grouped ? integer.size() * group_.size() : 0) +
+                              (withPoint ? decimal_.size() : 0);
+    // Amounts fit on the stack, so that the text is allocated once at its size, if at all.
+    char stack[256];
+    std::string large;
+    if (bound > sizeof stack)
+        large.resize(bound);
+    char *const begin = bound > sizeof stack ? large.data() : stack;
+    Cursor cursor{begin};
     const auto digits = [&](std::string_view ascii) {
         if (latinDigits_) {
             cursor.put(ascii);
@@ -264,7 +270,7 @@ bool NumberForm::write(std::string_view decimalText, std::string &out) const {
             cursor.put(digits_[0]);
     }
     cursor.put(suffix);
-    out.resize(static_cast<std::size_t>(cursor.at - out.data()));
+    out.append(begin, static_cast<std::size_t>(cursor.at - begin));
     return true;
 }
 
