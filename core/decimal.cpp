@@ -750,6 +750,11 @@ std::optional<Decimal> Decimal::divByPowerOfTen(const Decimal &x) const {
         }
         return shifted.round(DP);
     }
+    if (exponent == exponent_ && lowExponent() >= -DP) {
+        Decimal same = *this; // divided by one: the digits stay where they are
+        same.negative_ = negative;
+        return same;
+    }
     // Limbs line up with multiples of 9 only, so a long value moves through its digits.
     const DigitView digits(*this);
     return normalised(negative, digits.data(), digits.size(), exponent).round(DP);
@@ -984,30 +989,39 @@ std::string Decimal::toFixed(int dp) const {
     dp = std::max(dp, 0);
     const Decimal r = round(dp);
     const DigitView digits(r);
+    const std::int64_t len = r.isZero() ? 0 : static_cast<std::int64_t>(digits.size());
+    const std::int64_t e = r.exponent_;
     std::string text;
+    text.reserve(static_cast<std::size_t>(std::max<std::int64_t>(e, 0) + dp + 3));
     if (isNegative()) {
         text.push_back('-');
     }
-    const std::int64_t len = static_cast<std::int64_t>(digits.size());
-    const std::int64_t e = r.exponent_;
-    auto digitOfPower = [&](std::int64_t power) {
-        const std::int64_t index = e - power;
-        return (r.isZero() || index < 0 || index >= len)
-                   ? '0'
-                   : digits.data()[static_cast<std::size_t>(index)];
+    // The digits of the powers `high` down to `low`: zeros outside the coefficient, in runs.
+    auto appendPowers = [&](std::int64_t high, std::int64_t low) {
+        std::int64_t i = e - high;
+        const std::int64_t end = e - low + 1;
+        if (i < 0) {
+            const std::int64_t zeros = std::min<std::int64_t>(end, 0) - i;
+            text.append(static_cast<std::size_t>(zeros), '0');
+            i += zeros;
+        }
+        if (i < end && i < len) {
+            const std::int64_t count = std::min(end, len) - i;
+            text.append(digits.data() + i, static_cast<std::size_t>(count));
+            i += count;
+        }
+        if (i < end) {
+            text.append(static_cast<std::size_t>(end - i), '0');
+        }
     };
     if (r.isZero() || e < 0) {
         text.push_back('0');
     } else {
-        for (std::int64_t p = e; p >= 0; --p) {
-            text.push_back(digitOfPower(p));
-        }
+        appendPowers(e, 0);
     }
     if (dp > 0) {
         text.push_back('.');
-        for (std::int64_t p = -1; p >= -dp; --p) {
-            text.push_back(digitOfPower(p));
-        }
+        appendPowers(-1, -dp);
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include "core/expression.hpp"
 #include "core/iso_instant.hpp"
 #include "core/locale_services.hpp"
+#include "core/number_form.hpp"
 
 #include <algorithm>
 #include <array>
@@ -46,8 +47,8 @@ std::string formatted(std::string_view locale, const std::string &decimalText,
                       const platform::NumberFormatOptions &options) {
     if (integerDigits(decimalText) > maxLocaleDigits)
         return decimalText;
-    auto text = localeServices().formatNumber(locale, decimalText, options);
-    return text ? *text : decimalText;
+    auto text = localeNumber(locale, decimalText, options);
+    return text ? std::move(*text) : decimalText;
 }
 
 // The locale's digits zero to nine, read from the way it writes 1234567890.
@@ -108,16 +109,19 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 int minorDigits(std::string_view code) {
     if (!isCurrencyCode(code))
         return 2;
-    static LocaleCache<int> cache;
-    auto &entries = cache.get();
-    if (auto it = entries.find(code); it != entries.end())
-        return it->second;
-    int digits = 2;
-    if (auto answer = localeServices().currencyDigits(code);
-        answer && *answer >= 0 && *answer <= 20)
-        digits = *answer;
-    entries.emplace(std::string(code), digits);
-    return digits;
+    // One slot per code of three capitals, -1 until asked: a key press asks for every row.
+    static std::vector<std::int8_t> cache;
+    static std::uint64_t generation = 0;
+    if (cache.empty() || generation != localeGeneration()) {
+        cache.assign(26 * 26 * 26, -1);
+        generation = localeGeneration();
+    }
+    std::int8_t &entry = cache[((code[0] - 'A') * 26 + (code[1] - 'A')) * 26 + (code[2] - 'A')];
+    if (entry < 0) {
+        auto answer = localeServices().currencyDigits(code);
+        entry = static_cast<std::int8_t>(answer && *answer >= 0 && *answer <= 20 ? *answer : 2);
+    }
+    return entry;
 }
 
 std::string formatCanonical(const Decimal &value, std::string_view code) {

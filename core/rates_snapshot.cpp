@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace zorpa::core {
@@ -13,6 +14,24 @@ namespace zorpa::core {
 // The bytes of assets/rates-snapshot.json, generated into the build at compile time.
 extern const char ratesSnapshotJson[];
 extern const std::size_t ratesSnapshotJsonSize;
+
+namespace {
+
+// A code of up to eight bytes without a NUL as one number, so that a lookup compares numbers.
+std::optional<std::uint64_t> packedCode(std::string_view code) {
+    if (code.size() > 8 || std::memchr(code.data(), 0, code.size()) != nullptr)
+        return std::nullopt;
+    std::uint64_t key = 0;
+    std::memcpy(&key, code.data(), code.size());
+    return key;
+}
+
+// The first slot to try for a key in a table of `slots` (a power of two).
+std::size_t slotOf(std::uint64_t key, std::size_t slots) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (slots - 1);
+}
+
+} // namespace
 
 RateTable::RateTable() : codes_(std::make_shared<const Codes>()) {}
 
@@ -40,10 +59,34 @@ RateTable::RateTable(const std::vector<std::pair<std::string, double>> &entries)
     const auto &order = codes->order;
     std::sort(codes->sorted.begin(), codes->sorted.end(),
               [&order](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+    // Open addressing at most half full, so that a lookup mostly reads one slot.
+    std::size_t slots = 16;
+    while (slots < 2 * order.size())
+        slots *= 2;
+    codes->packed.assign(slots, {0, 0});
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (auto key = packedCode(order[i]))
+            for (std::size_t slot = slotOf(*key, slots);; slot = (slot + 1) & (slots - 1))
+                if (codes->packed[slot].second == 0) {
+                    codes->packed[slot] = {*key, i + 1};
+                    break;
+                }
     codes_ = std::move(codes);
 }
 
 std::optional<std::size_t> RateTable::indexOf(std::string_view code) const {
+    if (auto key = packedCode(code)) {
+        const auto &packed = codes_->packed;
+        if (packed.empty())
+            return std::nullopt;
+        for (std::size_t slot = slotOf(*key, packed.size());;
+             slot = (slot + 1) & (packed.size() - 1)) {
+            if (packed[slot].second == 0)
+                return std::nullopt;
+            if (packed[slot].first == *key)
+                return packed[slot].second - 1;
+        }
+    }
     const auto &order = codes_->order;
     auto it = std::lower_bound(codes_->sorted.begin(), codes_->sorted.end(), code,
                                [&order](std::size_t index, std::string_view wanted) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ class RateTable {
     struct Codes {
         std::vector<std::string> order;
         std::vector<std::size_t> sorted; // positions in `order`, by code
+        // Codes of up to eight bytes packed into numbers: a hash table of the number and the
+        // position plus one (0 marks a free slot).
+        std::vector<std::pair<std::uint64_t, std::size_t>> packed;
     };
     std::shared_ptr<const Codes> codes_;
     std::vector<double> rates_;

@@ -23,3 +23,6 @@ paste <(echo "$bigjs") <(echo "$wasm") <(echo "$native") | awk -F'\t' '{
 echo
 echo "Bounded JSON reading under WebAssembly (natively it ran above, as json_read_bench):"
 node build/wasm/bench/json_read_bench.js
+
+echo
+bench/key_press.sh

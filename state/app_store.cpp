@@ -105,8 +105,9 @@ AppStore::Subscription AppStore::subscribe(Listener listener) {
 }
 
 void AppStore::write() {
+    // The record as it is now, written when the storage chooses; the copy shares every field.
     if (services_.storage)
-        services_.storage->set(storageKey, storedText(state_));
+        services_.storage->setSoon(storageKey, [record = state_] { return storedText(record); });
 }
 
 // Text that is not valid UTF-8 never enters the record: its stored form could not be read back.

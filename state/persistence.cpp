@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <iostream>
+#include <cstdio>
 
 namespace zorpa::state {
 
@@ -237,8 +237,10 @@ RestoreResult mergeStored(const AppState &current, std::optional<std::string_vie
     if (envelope.is_object()) {
         auto version = envelope.find("version");
         if (version != envelope.end() && version->is_number() && *version != storedVersion) {
-            std::cerr << "State loaded from storage couldn't be migrated since no migrate "
-                         "function was provided\n";
+            // stdio, not iostream: the streams and locales would double the browser module.
+            std::fputs("State loaded from storage couldn't be migrated since no migrate "
+                       "function was provided\n",
+                       stderr);
             result.outcome = RestoreOutcome::otherVersion;
             result.whole = false;
             return result;

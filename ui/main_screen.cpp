@@ -109,7 +109,54 @@ void MainScreen::visibilityChanged(bool visible) {
 void MainScreen::storeChanged(const state::AppState &next, const state::AppState &previous) {
     if (drawn_ && (next.expr != previous.expr || next.active != previous.active))
         restartIdleWait();
-    changed();
+    // A key press replaces the expression and its flag and leaves every other field the same.
+    const bool onlyExpression =
+        next.currencies == previous.currencies && next.active == previous.active &&
+        next.rates == previous.rates && next.lastChecked == previous.lastChecked &&
+        next.status == previous.status && next.keypadOpen == previous.keypadOpen &&
+        next.adjustments == previous.adjustments && next.history == previous.history &&
+        next.keepHistory == previous.keepHistory && next.haptics == previous.haptics;
+    changed(onlyExpression ? ScreenChange::liveTexts : ScreenChange::more);
+}
+
+ScreenChange MainScreen::takeChange() {
+    return std::exchange(change_, ScreenChange::none);
+}
+
+LiveTexts::Row MainScreen::liveRow(const std::string &code,
+                                   const std::optional<core::Decimal> &value,
+                                   const core::RateTable *rates,
+                                   const std::string &expression) const {
+    const state::AppState &s = store_.getState();
+    const bool active = code == s.active;
+    std::optional<core::Decimal> amount;
+    if (value) {
+        if (active)
+            amount = value;
+        else if (rates)
+            amount = core::convert(*value, s.active, code, *rates);
+    }
+    LiveTexts::Row row;
+    row.amount = amount ? core::formatAmount(*amount, code) : noAmount;
+    row.amountSize = amountTextSize(row.amount);
+    if (active)
+        row.expression = expression;
+    return row;
+}
+
+LiveTexts MainScreen::liveTexts() const {
+    const state::AppState &s = store_.getState();
+    const auto value = store_.currentValue();
+    const auto rates = store_.currentRates();
+    const std::string expression = core::isCompound(s.expr) ? core::formatExpression(s.expr) : "";
+    LiveTexts texts;
+    texts.shareDisabled = !value || value->isZero();
+    if (s.currencies) {
+        texts.rows.reserve(s.currencies->size());
+        for (const std::string &code : *s.currencies)
+            texts.rows.push_back(liveRow(code, value, rates.get(), expression));
+    }
+    return texts;
 }
 
 void MainScreen::restartIdleWait() {
@@ -186,17 +233,10 @@ MainScreenModel MainScreen::model() const {
         row.flag = texts.flag;
         row.active = code == s.active;
         row.canRemove = codes.size() > 1;
-        std::optional<core::Decimal> amount;
-        if (value) {
-            if (row.active)
-                amount = value;
-            else if (rates)
-                amount = core::convert(*value, s.active, code, *rates);
-        }
-        row.amount = amount ? core::formatAmount(*amount, code) : noAmount;
-        row.amountSize = amountTextSize(row.amount);
-        if (row.active)
-            row.expression = expression;
+        LiveTexts::Row live = liveRow(code, value, rates.get(), expression);
+        row.amount = std::move(live.amount);
+        row.amountSize = live.amountSize;
+        row.expression = std::move(live.expression);
         if (s.adjustments && !s.adjustments->empty())
             row.badge = core::adjustmentBadge(adjustmentOf(s, code));
         row.subtitle = row.badge && !editing_ ? *row.badge : texts.name;

@@ -10,12 +10,14 @@
 #include "ui/toast.hpp"
 #include "ui/update_flow.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorpa::ui {
 
@@ -35,6 +37,21 @@ struct PendingUpdate {
 state::CodeList reorderedCurrencies(const state::CodeList &codes, std::string_view dragged,
                                     std::string_view target);
 
+// The texts of the main screen that follow every key: each row's amount and its size, the
+// active row's expression, and whether the share button is off (it is while there is no amount).
+struct LiveTexts {
+    struct Row {
+        std::string amount;
+        double amountSize = 1.75;
+        std::string expression;
+    };
+    std::vector<Row> rows; // in the list's order
+    bool shareDisabled = true;
+};
+
+// What the changes since the screen was last asked about touched.
+enum class ScreenChange { none, liveTexts, more };
+
 // The program's one screen: its view state, its timers, and the actions behind its controls.
 // `onChange` runs after every change the screen would draw differently, store changes included.
 class MainScreen {
@@ -50,6 +67,11 @@ class MainScreen {
     void visibilityChanged(bool visible);
 
     MainScreenModel model() const;
+    // The part of the model a key press changes, worked out without the rest.
+    LiveTexts liveTexts() const;
+    // What changed since the last call: `liveTexts` alone when every change since was a key press
+    // that left all but the expression as it was, so that the view needs no new model.
+    ScreenChange takeChange();
 
     // A key identifier from the keypad or the keyboard.
     void handleKey(std::string_view key, bool fromKeypad);
@@ -95,7 +117,12 @@ class MainScreen {
     // Desktop shell only: check and download through the update flow, made at the first check.
     void checkForUpdate();
     void cancel(std::optional<platform::Scheduler::TimerId> &timer);
-    void changed() { onChange_(); }
+    void changed(ScreenChange change = ScreenChange::more) {
+        change_ = std::max(change_, change);
+        onChange_();
+    }
+    LiveTexts::Row liveRow(const std::string &code, const std::optional<core::Decimal> &value,
+                           const core::RateTable *rates, const std::string &expression) const;
     // The amount of the current value in `code`, as the rows show it.
     std::optional<core::Decimal> amountIn(const std::string &code) const;
     // Texts of a row that depend on its code alone, worked out once per code.
@@ -121,6 +148,7 @@ class MainScreen {
     std::optional<PendingUpdate> pendingUpdate_;
     platform::Millis clock_;
     bool drawn_ = false;
+    ScreenChange change_ = ScreenChange::none;
 
     std::optional<platform::Scheduler::TimerId> idleTimer_, clockTimer_, refreshTimer_,
         updateTimer_;

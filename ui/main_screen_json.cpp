@@ -166,15 +166,24 @@ bool differsOnlyInLiveTexts(const MainScreenModel &previous, const MainScreenMod
 }
 
 std::string liveTextsJson(const MainScreenModel &previous, const MainScreenModel &next) {
-    JsonWriter w;
-    w.begin('{');
-    w.key("live").begin('[');
+    std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < next.rows.size(); ++i) {
         const CurrencyRowModel &r = next.rows[i];
         if (i < previous.rows.size() && previous.rows[i].amount == r.amount &&
             previous.rows[i].amountSize == r.amountSize &&
             previous.rows[i].expression == r.expression)
             continue;
+        changed.push_back(i);
+    }
+    return liveRowsJson(next, changed);
+}
+
+std::string liveRowsJson(const MainScreenModel &model, const std::vector<std::size_t> &changed) {
+    JsonWriter w;
+    w.begin('{');
+    w.key("live").begin('[');
+    for (std::size_t i : changed) {
+        const CurrencyRowModel &r = model.rows[i];
         w.begin('[');
         w.value(r.code).value(r.amount).value(r.amountSize).value(r.expression);
         w.end(']');

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorpa::ui {
 
@@ -17,6 +18,9 @@ bool differsOnlyInLiveTexts(const MainScreenModel &previous, const MainScreenMod
 // {"live":[[code, amount, amountSize, expression], ...]} for the rows whose live texts changed;
 // `next` must differ from `previous` only in those texts.
 std::string liveTextsJson(const MainScreenModel &previous, const MainScreenModel &next);
+
+// The same for the rows at `changed`, positions in `model.rows`.
+std::string liveRowsJson(const MainScreenModel &model, const std::vector<std::size_t> &changed);
 
 // Texts and keypad keys that stay the same for the run; the decimal key shows `decimalSeparator`.
 std::string screenTextsJson(std::string_view decimalSeparator);

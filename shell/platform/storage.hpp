@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,13 @@ class Storage {
     virtual std::optional<std::string> get(std::string_view key) = 0;
     // Replaces the text under `key`; false when the store refused it.
     virtual bool set(std::string_view key, std::string_view value) = 0;
+    // Replaces the text under `key` with what `text` makes. An adapter may make and write it later
+    // (the browser's does so right after the next paint) but before the program can go away, and
+    // reads see it at once; a later call for the same key replaces one still waiting. This one
+    // writes at once.
+    virtual void setSoon(std::string_view key, std::function<std::string()> text) {
+        set(key, text());
+    }
 };
 
 // One file per key in `folder` (created when missing), each written atomically, so that an end of

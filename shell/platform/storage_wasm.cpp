@@ -3,6 +3,8 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace zorpa::platform {
@@ -37,11 +39,44 @@ EM_JS(int, zorpa_storage_set, (const char *key, const char *value, int length), 
         return 0;
     }
 });
+// Asks for zorpa_storage_flush(round) right after the next paint, and at once when the page is
+// hidden or goes away, so that no change is lost. Returns 0 where nothing paints (a hidden page, no
+// document): the caller writes at once.
+EM_JS(int, zorpa_storage_flush_after_paint, (int round), {
+    if (typeof document === 'undefined' || typeof requestAnimationFrame !== 'function' ||
+        document.visibilityState !== 'visible')
+        return 0;
+    if (!Module.zorpaStorageHooked) {
+        Module.zorpaStorageHooked = true;
+        const now = () => _zorpa_storage_flush(-1);
+        addEventListener('pagehide', now);
+        document.addEventListener('visibilitychange', () => {
+            if (document.visibilityState === 'hidden')
+                now();
+        });
+    }
+    // A frame's callbacks run before its paint; a task queued from one runs after it. Frames stop
+    // in a page that cannot paint, so a timer stands in for the paint that never comes.
+    requestAnimationFrame(() => setTimeout(() => _zorpa_storage_flush(round), 0));
+    setTimeout(() => _zorpa_storage_flush(round), 100);
+    return 1;
+});
 // clang-format on
+
+class BrowserStorage;
+BrowserStorage *waiting = nullptr; // the storage with writes waiting for the paint
+int waitRound = 0; // counts the waits, so that a late timer of an earlier one is ignored
 
 class BrowserStorage : public Storage {
   public:
+    ~BrowserStorage() override {
+        flush();
+        if (waiting == this)
+            waiting = nullptr;
+    }
+
     std::optional<std::string> get(std::string_view key) override {
+        flush();
         char *text = zorpa_storage_get(std::string(key).c_str());
         if (text == nullptr)
             return std::nullopt;
@@ -50,13 +85,48 @@ class BrowserStorage : public Storage {
         return result;
     }
     bool set(std::string_view key, std::string_view value) override {
+        pending_.erase(std::string(key));
+        return write(key, value);
+    }
+
+    void setSoon(std::string_view key, std::function<std::string()> text) override {
+        pending_[std::string(key)] = std::move(text);
+        if (waiting == this)
+            return;
+        if (zorpa_storage_flush_after_paint(++waitRound) == 0) {
+            flush();
+            return;
+        }
+        waiting = this;
+    }
+
+    // Writes what waits, in the order of the keys.
+    void flush() {
+        if (waiting == this)
+            waiting = nullptr;
+        auto pending = std::move(pending_);
+        pending_.clear();
+        for (auto &[key, text] : pending)
+            write(key, text());
+    }
+
+  private:
+    bool write(std::string_view key, std::string_view value) {
         const std::string text(value);
         return zorpa_storage_set(std::string(key).c_str(), text.c_str(),
                                  static_cast<int>(text.size())) != 0;
     }
+
+    std::map<std::string, std::function<std::string()>> pending_;
 };
 
 } // namespace
+
+// -1 writes whatever waits.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorpa_storage_flush(int forRound) {
+    if (waiting && (forRound == -1 || forRound == waitRound))
+        waiting->flush();
+}
 
 std::unique_ptr<Storage> makeBrowserStorage() {
     return std::make_unique<BrowserStorage>();

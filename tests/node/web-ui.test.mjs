@@ -97,6 +97,23 @@ describe('calculating', () => {
     await page.context().close();
   });
 
+  test('a key press is stored after its frame, and at once when the page goes away', async () => {
+    const page = await harness.open();
+    // All in one task, so that no frame comes between: the key, two reads, the page going away.
+    const [during, gone] = await page.evaluate(() => {
+      const expr = () => JSON.parse(localStorage.getItem('zorpa') ?? 'null')?.state.expr;
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: '8', bubbles: true, cancelable: true }));
+      const during = expr();
+      window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+      return [during, expr()];
+    });
+    assert.notEqual(during, '8');
+    assert.equal(gone, '8');
+    await page.keyboard.type('9');
+    assert.equal((await stored(page)).state.expr, '89');
+    await page.context().close();
+  });
+
   test('another active currency takes the amount over', async () => {
     const page = await harness.open();
     await page.keyboard.type('100');

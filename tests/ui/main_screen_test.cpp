@@ -738,6 +738,46 @@ TEST(MainScreenJson, AKeyPressSendsOnlyTheChangedLiveTexts) {
     }
 }
 
+TEST(MainScreenChanges, AKeyPressTouchesOnlyTheLiveTextsAndTheyMatchTheModel) {
+    ScreenFixture f;
+    f.host.hostFlags.shareAvailable = true;
+    f.expr("12");
+    f.screen.takeChange();
+    for (const char *key : {"+", "3", "*", "0", "back", "clear", "5"}) {
+        SCOPED_TRACE(key);
+        f.store.press(key);
+        EXPECT_EQ(f.screen.takeChange(), ScreenChange::liveTexts);
+        const LiveTexts live = f.screen.liveTexts();
+        const MainScreenModel model = f.screen.model();
+        ASSERT_EQ(live.rows.size(), model.rows.size());
+        for (std::size_t i = 0; i < live.rows.size(); ++i) {
+            EXPECT_EQ(live.rows[i].amount, model.rows[i].amount);
+            EXPECT_EQ(live.rows[i].amountSize, model.rows[i].amountSize);
+            EXPECT_EQ(live.rows[i].expression, model.rows[i].expression);
+        }
+        EXPECT_EQ(live.shareDisabled, model.header.at(1).disabled);
+    }
+    EXPECT_EQ(f.screen.takeChange(), ScreenChange::none);
+
+    // A key press after any other change still asks for the whole model.
+    const std::vector<std::function<void()>> others{
+        [&] { f.store.setActive("EUR"); },
+        [&] { f.screen.toggleEditing(); },
+        [&] { f.store.setKeypadOpen(false); },
+        [&] { f.screen.showToast("Copied"); },
+        [&] { f.store.setAdjustment("JPY", core::Adjustment::fee(2)); },
+        [&] { f.clock.advance(clockPeriod); },
+    };
+    f.screen.firstDraw();
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        SCOPED_TRACE(i);
+        f.screen.takeChange();
+        others[i]();
+        f.type("7");
+        EXPECT_EQ(f.screen.takeChange(), ScreenChange::more);
+    }
+}
+
 TEST(MainScreenJson, EscapesQuotesBackslashesAndControlCharacters) {
     MainScreenModel m;
     m.toast = "a\"b\\c\nd\u00e9";

@@ -118,7 +118,12 @@ export const activeCode = (page) => page.locator('main ul li button[aria-pressed
 export const expression = (page) => page.locator('main ul li span[dir="ltr"]').textContent();
 export const toast = (page) => page.locator('[data-toast]');
 export const statusText = (page) => page.locator('main p.truncate').textContent();
-export const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('zorpa') ?? 'null'));
+// The stored record once the write that waits for the next paint has landed.
+export const stored = (page) =>
+  page.evaluate(async () => {
+    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    return JSON.parse(localStorage.getItem('zorpa') ?? 'null');
+  });
 
 export async function keypad(page, ...names) {
   for (const name of names) await page.getByRole('button', { name, exact: true }).click();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorpa::ui {
 
@@ -101,8 +102,33 @@ void firstDraw() {
 std::string model() {
     if (!screen())
         return "null";
+    screen()->takeChange();
     app().drawn = screen()->model();
     return modelJson(*app().drawn);
+}
+
+// After a key press alone: the rows whose live texts changed, written into the drawn model; none
+// when more than those texts changed after all.
+std::optional<std::string> liveUpdate(MainScreenModel &drawn) {
+    LiveTexts texts = screen()->liveTexts();
+    if (texts.rows.size() != drawn.rows.size())
+        return std::nullopt;
+    for (const HeaderButtonModel &button : drawn.header)
+        if (button.id == "share" && button.disabled != texts.shareDisabled)
+            return std::nullopt;
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < texts.rows.size(); ++i) {
+        LiveTexts::Row &live = texts.rows[i];
+        CurrencyRowModel &row = drawn.rows[i];
+        if (row.amount == live.amount && row.amountSize == live.amountSize &&
+            row.expression == live.expression)
+            continue;
+        row.amount = std::move(live.amount);
+        row.amountSize = live.amountSize;
+        row.expression = std::move(live.expression);
+        changed.push_back(i);
+    }
+    return liveRowsJson(drawn, changed);
 }
 
 // What changed since the view's last model: {"live": [...]} when only the texts that follow
@@ -110,8 +136,12 @@ std::string model() {
 std::string update() {
     if (!screen())
         return "null";
-    MainScreenModel next = screen()->model();
     std::optional<MainScreenModel> &drawn = app().drawn;
+    // A key press touches only the live texts: no whole model, comparison or JSON of it.
+    if (screen()->takeChange() == ScreenChange::liveTexts && drawn)
+        if (auto json = liveUpdate(*drawn))
+            return *json;
+    MainScreenModel next = screen()->model();
     std::string json = drawn && differsOnlyInLiveTexts(*drawn, next)
                            ? liveTextsJson(*drawn, next)
                            : "{\"model\":" + modelJson(next) + "}";

@@ -1,5 +1,5 @@
+import { useEffect, useState } from 'preact/hooks';
 import type { Engine } from '../engine';
-import { SheetLayer } from '../sheets/sheet-layer';
 import type { OpenSheet } from '../types';
 
 interface SheetsProps {
@@ -7,8 +7,27 @@ interface SheetsProps {
   sheet: OpenSheet;
 }
 
+type Layer = (typeof import('../sheets/sheet-layer'))['SheetLayer'];
+
+// The sheets' code is fetched after the main screen's first paint, or as soon as a sheet opens.
+let loading: Promise<Layer> | null = null;
+const loadLayer = () => (loading ??= import('../sheets/sheet-layer').then((module) => module.SheetLayer));
+
 // Where the open sheet is drawn over the main screen: the currency picker ('add'), the history,
 // the settings and the rate sheet of `sheet.code`.
 export function Sheets({ engine, sheet }: SheetsProps) {
-  return <SheetLayer engine={engine} sheet={sheet} />;
+  const [layer, setLayer] = useState<{ SheetLayer: Layer } | null>(null);
+  const wanted = sheet.kind !== 'none';
+  useEffect(() => {
+    if (layer) return;
+    let mounted = true;
+    const load = () => void loadLayer().then((SheetLayer) => mounted && setLayer({ SheetLayer }));
+    if (wanted) load();
+    else requestAnimationFrame(() => setTimeout(load, 0));
+    return () => {
+      mounted = false;
+    };
+  }, [layer, wanted]);
+  if (!layer) return null;
+  return <layer.SheetLayer engine={engine} sheet={sheet} />;
 }
