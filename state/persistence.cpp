@@ -263,10 +263,8 @@ static void keepAside(platform::Storage &storage, std::string_view text, platfor
     std::string key = first;
     for (int n = 2; storage.get(key); ++n)
         key = first + "-" + std::to_string(n);
-    if (storage.set(key, text))
-        std::cerr << "The stored state could not be read whole; it is kept as " << key << "\n";
-    else
-        std::cerr << "The stored state could not be read whole, nor kept as " << key << "\n";
+    const char *kept = storage.set(key, text) ? "; it is kept as" : ", nor kept as";
+    std::fprintf(stderr, "The stored state could not be read whole%s %s\n", kept, key.c_str());
 }
 
 void AppStore::restoreState() {
