@@ -22,8 +22,10 @@
 #include "shell/desktop/app_info_facility.hpp"
 #include "shell/desktop/bridge.hpp"
 #include "shell/desktop/bridge_glue.hpp"
+#include "shell/desktop/gl_renderer.hpp"
 #include "shell/desktop/gtk_appearance.hpp"
 #include "shell/desktop/host_storage.hpp"
+#include "shell/desktop/render_path.hpp"
 #include "shell/desktop/url_scope.hpp"
 #include "shell/desktop/window_shell.hpp"
 
@@ -85,6 +87,7 @@ class GtkWindowShell : public WindowShell {
     }
     void setStartupHook(std::function<void()> hook) override { startupHook_ = std::move(hook); }
     void openExternally(const std::string &url) override;
+    bool copyText(const std::string &text) override;
     void prepareForRestart() override {
         if (storage_) {
             storage_->flush();
@@ -130,6 +133,7 @@ class GtkWindowShell : public WindowShell {
     std::unique_ptr<Bridge> bridge_;
     std::unique_ptr<HostStorage> storage_;
     std::string allowPattern_;
+    RenderPath renderPath_ = RenderPath::gpu;
 
     GMainLoop *loop_ = nullptr;
     WebKitWebContext *context_ = nullptr;
@@ -188,6 +192,14 @@ void GtkWindowShell::openExternally(const std::string &url) {
     g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, nullptr, nullptr);
 }
 
+bool GtkWindowShell::copyText(const std::string &text) {
+    if (!window_) {
+        return false;
+    }
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(window_)), text.c_str());
+    return true;
+}
+
 std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     if (!gtk_init_check()) {
         return std::string("cannot open a display");
@@ -234,6 +246,13 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     }
 
     GdkDisplay *display = gdk_display_get_default();
+    const std::optional<std::string> renderer = glRendererOf(display);
+    renderPath_ = renderPathFor(renderer);
+    if (options_.traceStartup) {
+        std::fprintf(stderr, "zorpa: OpenGL renderer %s: the page is drawn on the %s\n",
+                     renderer ? renderer->c_str() : "(none)",
+                     renderPath_ == RenderPath::gpu ? "GPU" : "CPU");
+    }
     zorpa_desktop_icons_register_resource();
     gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(display), kIconResourcePath);
     gtk_window_set_default_icon_name(c.identity.identifier.c_str());
@@ -295,6 +314,10 @@ WebKitWebView *GtkWindowShell::createView(bool automation) {
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_enable_write_console_messages_to_stdout(
         settings, automation || options_.traceStartup);
+    if (renderPath_ == RenderPath::cpu) {
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     WebKitNetworkSession *session = automation ? webkit_network_session_new_ephemeral() : session_;
     auto *view = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "network-session", session,
