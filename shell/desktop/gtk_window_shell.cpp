@@ -742,7 +742,9 @@ void GtkWindowShell::onAutomationStarted(WebKitWebContext *, WebKitAutomationSes
 WebKitWebView *GtkWindowShell::onCreateAutomationView(WebKitAutomationSession *, gpointer data) {
     auto *self = static_cast<GtkWindowShell *>(data);
     if (self->window_) {
-        return nullptr; // the program has one window
+        // The program has one window: a later session, after the last one ended with a page
+        // that died, drives the same view.
+        return self->view_;
     }
     WebKitWebView *view = self->createView(true);
     webkit_web_view_load_uri(view, self->config_->startUrl.c_str());

@@ -405,7 +405,16 @@ export class X11 {
     return point;
   }
 
+  // A hand aims at a target that stands still: sheets and toasts finish moving in first.
+  async still() {
+    await until('the page stops moving', () =>
+      this.session.run(`return document.getAnimations().every((a) =>
+        a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity)`),
+    );
+  }
+
   async click(selector, button = 1) {
+    await this.still();
     this.xdotool('mousemove', ...this.screen(await this.centre(selector)), 'click', button);
   }
 

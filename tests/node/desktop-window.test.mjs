@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { Driver, X11, descendants, exeOf, until } from './desktop-driver.mjs';
+import { AttachedProgram, Driver, X11, binary, descendants, exeOf, until, xdgFolders } from './desktop-driver.mjs';
 
 // Long enough to have crashed WebKit's GPU painting on Mesa's software driver every time.
 const soakSeconds = Number(process.env.ZORPA_SOAK_SECONDS ?? 75);
@@ -31,6 +31,8 @@ describe('desktop window under a window manager', () => {
   };
 
   before(async () => {
+    // No rates host answers, so that the status line shows the failed request.
+    process.env.https_proxy = 'http://127.0.0.1:9';
     dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
     driver = new Driver(dataHome, { windowManager: true });
     await driver.start();
@@ -45,6 +47,32 @@ describe('desktop window under a window manager', () => {
     await session?.end();
     await driver?.stop();
     if (dataHome) rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  });
+
+  // One click each, with the pointer just arrived, as a user's hand does it.
+  test('header buttons and the licences link react to their first click', async () => {
+    const title = () => session.run('return document.querySelector("[role=dialog] h2")?.textContent ?? null');
+    const cases = [
+      ['History', 'History'],
+      ['Add currency', 'Currencies'],
+      ['Settings', 'Settings'],
+    ];
+    for (const [button, sheet] of cases) {
+      await x11.click(header(button));
+      await until(`one click on ${button} opens ${sheet}`, async () => (await title()) === sheet, 2000);
+      if (button !== 'Settings') await closeSheet();
+    }
+    await session.run(`[...document.querySelectorAll('[role=dialog] button')]
+      .find((button) => button.textContent.trim() === 'Open-source licences').dataset.licences = ''`);
+    await x11.click('[data-licences]');
+    await until('one click on the licences link opens the licences', async () => (await title()) === 'Open-source licences', 2000);
+    await x11.key('Escape');
+    await until('Escape goes back to the settings', async () => (await title()) === 'Settings');
+    await closeSheet();
+    await x11.click(header('Edit list'));
+    await until('one click on Edit list starts editing', () => session.run(`return !!document.querySelector('${header('Done editing')}')`), 2000);
+    await x11.click(header('Done editing'));
+    await until('one click on Done editing ends editing', () => session.run(`return !!document.querySelector('${header('Edit list')}')`), 2000);
   });
 
   // Each gesture copies another row, so that each answer shows which gesture wrote it.
@@ -111,5 +139,44 @@ describe('desktop window under a window manager', () => {
     }
     assert.deepEqual(webPids(), [web], `the web process lived through ${rounds} rounds`);
     assert.ok(rounds > 3, `${rounds} rounds`);
+  });
+});
+
+// WebKit's driver ends its session when the page's process dies, so this program runs on its own
+// and a new session attaches to it after the reload.
+describe('the page reloaded after its process died', () => {
+  let dataHome;
+  let program;
+  let session;
+
+  before(async () => {
+    dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
+    // No rates host answers, so that the status line shows the failed request.
+    program = new AttachedProgram(binary, { ...xdgFolders(dataHome), https_proxy: 'http://127.0.0.1:9' });
+    await program.start();
+    session = await program.session();
+  });
+
+  after(async () => {
+    await program?.stop();
+    if (dataHome) rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  });
+
+  const status = () => session.run('return document.querySelector("main > div.relative p")?.textContent ?? ""');
+  const sheet = () => session.run('return document.querySelector("[role=dialog]")?.getAttribute("aria-label") ?? null');
+  const webPids = () => descendants(program.pid).filter((pid) => exeOf(pid).endsWith('/WebKitWebProcess'));
+
+  test('shows the sheet that was open and the offline status', async () => {
+    await until('the rates request fails', async () => (await status()).startsWith('Offline'), 20000);
+    await session.run('document.querySelector(\'header nav button[aria-label="History"]\').click()');
+    await until('History opens', async () => (await sheet()) === 'History');
+    const [web] = webPids();
+    process.kill(web, 'SIGKILL');
+    await until('a new web process runs', () => webPids().length === 1 && webPids()[0] !== web, 20000);
+    session = await program.reattach();
+    await until('the reloaded page draws its rows', () =>
+      session.run('return document.querySelector("main ul li[data-code]") !== null'), 20000);
+    assert.equal(await sheet(), 'History');
+    assert.match(await status(), /^Offline · rates from /);
   });
 });
