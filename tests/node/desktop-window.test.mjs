@@ -110,6 +110,53 @@ describe('desktop window under a window manager', () => {
     await copied('1234.5');
   });
 
+  test('Arrow Down through a list longer than the window keeps the active row in view', async () => {
+    // Enough currencies to run past the list's visible part, added through the picker.
+    await x11.click(header('Add currency'));
+    await until('the picker opens', async () => (await open()) === 'Choose currencies');
+    await x11.still();
+    await session.run(`const added = new Set();
+      for (const row of document.querySelectorAll('[role=dialog] button[aria-pressed=false]:not(:disabled)'))
+        if (added.size < 8 && !added.has(row.dataset.code)) added.add(row.dataset.code), row.click();`);
+    await closeSheet();
+    const codes = await session.run('return [...document.querySelectorAll("main ul li[data-code]")].map((row) => row.dataset.code)');
+    assert.ok(codes.length >= 10, codes.join(' '));
+    const seen = [];
+    for (let i = 1; i < codes.length; i++) {
+      await x11.key('Down');
+      seen.push(
+        await session.run(`const row = document.querySelector('main ul li[data-code][class*="border-emerald"]');
+          const list = row.closest('ul').parentElement.getBoundingClientRect();
+          const box = row.getBoundingClientRect();
+          return row.dataset.code + (box.top >= list.top - 1 && box.bottom <= list.bottom + 1 ? ' shown' : ' hidden');`),
+      );
+    }
+    assert.deepEqual(seen, codes.slice(1).map((code) => `${code} shown`));
+  });
+
+  test('at the smallest size the header buttons clear the product mark and the window controls', async () => {
+    x11.xdotool('windowsize', x11.window, 360, 620);
+    await until('the page is 360 wide', async () => (await session.run('return innerWidth')) <= 362);
+    await sleep(300);
+    const layout = await session.run(`
+      const box = (el) => { const b = el.getBoundingClientRect(); return { left: b.left, right: b.right, top: b.top, bottom: b.bottom }; };
+      const name = document.querySelector('header h1');
+      const shown = (el) => getComputedStyle(el).position !== 'absolute';
+      const parts = [document.querySelector('header img'), ...(shown(name) ? [name] : [])].map(box);
+      const buttons = [...document.querySelectorAll('header nav button')].map(box);
+      const controls = parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--zorpa-controls-end')) || 0;
+      return { parts, buttons, width: innerWidth, controls };`);
+    const markEnd = Math.max(...layout.parts.map((part) => part.right));
+    assert.ok(layout.buttons[0].left >= markEnd + 4, `the first button starts at ${layout.buttons[0].left}, the mark ends at ${markEnd}`);
+    for (let i = 1; i < layout.buttons.length; i++) assert.ok(layout.buttons[i].left >= layout.buttons[i - 1].right, `button ${i} overlaps`);
+    const last = layout.buttons.at(-1).right;
+    assert.ok(layout.controls > 0, 'the window controls take some of the header');
+    assert.ok(last <= layout.width - layout.controls - 8, `the last button ends at ${last} of ${layout.width}, the controls take ${layout.controls}`);
+    x11.xdotool('windowsize', x11.window, 420, 780);
+    await until('the page is wide again', async () => (await session.run('return innerWidth')) > 400);
+    await x11.calibrate();
+  });
+
   test('picker scrolling, sheets and typing on software GL end with the same web process', async () => {
     const [web, ...more] = webPids();
     assert.ok(web, 'a web process runs');
