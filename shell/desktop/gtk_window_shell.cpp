@@ -605,13 +605,16 @@ void GtkWindowShell::onStorageMessage(WebKitUserContentManager *, JSCValue *valu
     self->installPageScript();
 }
 
-void GtkWindowShell::onTraceMessage(WebKitUserContentManager *, JSCValue *, gpointer data) {
+void GtkWindowShell::onTraceMessage(WebKitUserContentManager *, JSCValue *value, gpointer data) {
     auto *self = static_cast<GtkWindowShell *>(data);
     if (self->painted_) {
         return;
     }
     self->painted_ = true;
-    std::int64_t now = g_get_real_time();
+    // The page's time of its first paint; the time the message came where it sends none.
+    std::int64_t now = jsc_value_is_number(value)
+                           ? static_cast<std::int64_t>(jsc_value_to_double(value) * 1000.0)
+                           : g_get_real_time();
     std::fprintf(stderr, "zorpa: first paint at %.3f ms since the epoch, %.1f ms after start\n",
                  static_cast<double>(now) / 1000.0,
                  static_cast<double>(now - self->options_.startedAtUs) / 1000.0);

@@ -458,3 +458,51 @@ export async function until(what, check, ms = 5000) {
     await sleep(50);
   }
 }
+
+// A user's round of the interface, again and again for `seconds`: the picker opened and scrolled
+// with the wheel, History or Settings opened, a sum typed and cleared. Answers the rounds made.
+export async function tour(x11, seconds) {
+  const { session } = x11;
+  const open = () => session.run('return document.querySelector("[role=dialog]")?.getAttribute("aria-label") ?? null');
+  const header = (label) => `header nav button[aria-label="${label}"]`;
+  const closeSheet = async () => {
+    await x11.key('Escape');
+    await until('the sheet closes', async () => (await open()) === null);
+  };
+  const end = Date.now() + seconds * 1000;
+  let rounds = 0;
+  while (Date.now() < end) {
+    await x11.click(header('Add currency'));
+    await until(`the picker opens (round ${rounds})`, async () => (await open()) === 'Choose currencies');
+    const list = await until(`the picker's list is laid out (round ${rounds})`, () =>
+      session.run(`const box = document.querySelector('[role=dialog] .overflow-y-auto')?.getBoundingClientRect();
+        return box && box.height > 0 ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`),
+    );
+    x11.xdotool('mousemove', ...x11.screen(list));
+    for (let i = 0; i < 6; i++) x11.xdotool('click', '--repeat', 5, '--delay', 15, i % 2 ? 4 : 5);
+    await closeSheet();
+    await x11.click(header(rounds % 2 ? 'Settings' : 'History'));
+    await until(`the sheet opens (round ${rounds})`, async () => (await open()) !== null);
+    await closeSheet();
+    await x11.type(`${rounds % 90}+7*3`);
+    await x11.key('Escape');
+    rounds++;
+  }
+  return rounds;
+}
+
+// RSS and PSS in MiB, summed over the processes.
+export function memory(pids) {
+  let rss = 0;
+  let pss = 0;
+  for (const pid of pids) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+    } catch {
+      // ended or not readable
+    }
+  }
+  return { rss: rss / 1024, pss: pss / 1024 };
+}

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { AttachedProgram, Driver, X11, binary, descendants, exeOf, until, xdgFolders } from './desktop-driver.mjs';
+import { AttachedProgram, Driver, X11, binary, descendants, exeOf, tour, until, xdgFolders } from './desktop-driver.mjs';
 
 // Long enough to have crashed WebKit's GPU painting on Mesa's software driver every time.
 const soakSeconds = Number(process.env.ZORPA_SOAK_SECONDS ?? 75);
@@ -135,6 +135,8 @@ describe('desktop window under a window manager', () => {
   });
 
   test('at the smallest size the header buttons clear the product mark and the window controls', async () => {
+    const nameShown = () => session.run('return getComputedStyle(document.querySelector("header h1")).position !== "absolute"');
+    assert.ok(await nameShown(), 'the product name shows at the start size');
     x11.xdotool('windowsize', x11.window, 360, 620);
     await until('the page is 360 wide', async () => (await session.run('return innerWidth')) <= 362);
     await sleep(300);
@@ -154,6 +156,7 @@ describe('desktop window under a window manager', () => {
     assert.ok(last <= layout.width - layout.controls - 8, `the last button ends at ${last} of ${layout.width}, the controls take ${layout.controls}`);
     x11.xdotool('windowsize', x11.window, 420, 780);
     await until('the page is wide again', async () => (await session.run('return innerWidth')) > 400);
+    assert.ok(await nameShown(), 'the product name shows again');
     await x11.calibrate();
   });
 
@@ -165,25 +168,7 @@ describe('desktop window under a window manager', () => {
     // workers and no compositor thread, the two that crashed in the software driver.
     const gpuThreads = threadNames(web).filter((name) => /SkiaGPU|Compositor/.test(name));
     assert.deepEqual(gpuThreads, []);
-    const end = Date.now() + soakSeconds * 1000;
-    let rounds = 0;
-    while (Date.now() < end) {
-      await x11.click(header('Add currency'));
-      await until(`the picker opens (round ${rounds})`, async () => (await open()) === 'Choose currencies');
-      const list = await until(`the picker's list is laid out (round ${rounds})`, () =>
-        session.run(`const box = document.querySelector('[role=dialog] .overflow-y-auto')?.getBoundingClientRect();
-          return box && box.height > 0 ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`),
-      );
-      x11.xdotool('mousemove', ...x11.screen(list));
-      for (let i = 0; i < 6; i++) x11.xdotool('click', '--repeat', 5, '--delay', 15, i % 2 ? 4 : 5);
-      await closeSheet();
-      await x11.click(header(rounds % 2 ? 'Settings' : 'History'));
-      await until(`the sheet opens (round ${rounds})`, async () => (await open()) !== null);
-      await closeSheet();
-      await x11.type(`${rounds % 90}+7*3`);
-      await x11.key('Escape');
-      rounds++;
-    }
+    const rounds = await tour(x11, soakSeconds);
     assert.deepEqual(webPids(), [web], `the web process lived through ${rounds} rounds`);
     assert.ok(rounds > 3, `${rounds} rounds`);
   });

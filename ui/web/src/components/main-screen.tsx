@@ -160,8 +160,9 @@ export function MainScreen(props: MainScreenProps) {
         >
           <div class="flex items-center gap-2" data-drag-region>
             <img class="size-7" src={`${import.meta.env.BASE_URL}favicon.svg`} alt="" draggable={false} />
-            {/* Where the window controls leave too little room, the buttons keep theirs. */}
-            <h1 class="text-lg font-semibold tracking-tight @max-[17rem]:sr-only">{texts.productName}</h1>
+            {/* The mark, the name and the buttons take 15.6 rem; with less room beside the window
+                controls the name goes, so that the buttons keep their room. */}
+            <h1 class="text-lg font-semibold tracking-tight @max-[15.625rem]:sr-only">{texts.productName}</h1>
           </div>
           <nav class="flex items-center gap-1">
             {model.header.map((button) => (
