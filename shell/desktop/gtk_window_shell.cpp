@@ -246,11 +246,14 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     }
 
     GdkDisplay *display = gdk_display_get_default();
+    const std::int64_t probeStart = g_get_monotonic_time();
     const std::optional<std::string> renderer = glRendererOf(display);
     renderPath_ = renderPathFor(renderer);
     if (options_.traceStartup) {
-        std::fprintf(stderr, "zorpa: OpenGL renderer %s: the page is drawn on the %s\n",
+        std::fprintf(stderr,
+                     "zorpa: OpenGL renderer %s (asked in %.1f ms): the page is drawn on the %s\n",
                      renderer ? renderer->c_str() : "(none)",
+                     static_cast<double>(g_get_monotonic_time() - probeStart) / 1000.0,
                      renderPath_ == RenderPath::gpu ? "GPU" : "CPU");
     }
     zorpa_desktop_icons_register_resource();
