@@ -134,6 +134,7 @@ class GtkWindowShell : public WindowShell {
     std::unique_ptr<HostStorage> storage_;
     std::string allowPattern_;
     RenderPath renderPath_ = RenderPath::gpu;
+    bool cairoChosen_ = false; // GSK_RENDERER set for the window alone
 
     GMainLoop *loop_ = nullptr;
     WebKitWebContext *context_ = nullptr;
@@ -249,6 +250,12 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     const std::int64_t probeStart = g_get_monotonic_time();
     const std::optional<std::string> renderer = glRendererOf(display);
     renderPath_ = renderPathFor(renderer);
+    // GTK's own GL renderer on a software rasterizer costs about 70 MiB and gains nothing over
+    // cairo for a page painted on the CPU. GTK reads the choice when the window is first shown.
+    if (renderPath_ == RenderPath::cpu && g_getenv("GSK_RENDERER") == nullptr) {
+        g_setenv("GSK_RENDERER", "cairo", TRUE);
+        cairoChosen_ = true;
+    }
     if (options_.traceStartup) {
         std::fprintf(stderr,
                      "zorpa: OpenGL renderer %s (asked in %.1f ms): the page is drawn on the %s\n",
@@ -398,6 +405,10 @@ void GtkWindowShell::createWindow(WebKitWebView *view) {
                              G_CALLBACK(+[](GtkWindowShell *self) { self->measureInsets(); }),
                              this);
     gtk_window_present(window_);
+    // The window has its renderer now; programs started from here (a browser) choose their own.
+    if (cairoChosen_) {
+        g_unsetenv("GSK_RENDERER");
+    }
 }
 
 // How far the page must keep its header's content from each side to clear the window controls.

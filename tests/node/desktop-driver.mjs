@@ -379,14 +379,19 @@ export class X11 {
       addEventListener('keydown', (e) => (window.__keysSeen[e.key] = (window.__keysSeen[e.key] ?? 0) + 1), true);`);
     await this.session.run(`window.__lastMove = null;
       addEventListener('mousemove', (e) => (window.__lastMove = [e.clientX, e.clientY]), { once: true });`);
-    const at = this.geometry();
-    this.xdotool('mousemove', at.x + 200, at.y + 300);
+    // Moved again now and then: a loaded machine may map the window after the first move.
     let seen = null;
-    for (let i = 0; i < 50 && !seen; i++) {
+    for (let i = 0; i < 100 && !seen; i++) {
+      if (i % 20 === 0) {
+        const at = this.geometry();
+        this.xdotool('mousemove', at.x + 200 + i / 20, at.y + 300);
+        this.at = { x: at.x + 200 + i / 20, y: at.y + 300, window: at };
+      }
       await sleep(50);
       seen = await this.session.run('return window.__lastMove');
     }
-    this.inset = { x: 200 - seen[0], y: 300 - seen[1] };
+    if (!seen) throw new Error('the page saw no pointer move over its window');
+    this.inset = { x: this.at.x - this.at.window.x - seen[0], y: this.at.y - this.at.window.y - seen[1] };
   }
 
   screen(point) {
