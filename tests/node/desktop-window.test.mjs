@@ -31,8 +31,6 @@ describe('desktop window under a window manager', () => {
   };
 
   before(async () => {
-    // No rates host answers, so that the status line shows the failed request.
-    process.env.https_proxy = 'http://127.0.0.1:9';
     dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
     driver = new Driver(dataHome, { windowManager: true });
     await driver.start();
