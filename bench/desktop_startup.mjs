@@ -1,15 +1,16 @@
 // Start of the desktop program against the floor of its stack (bench/webkit_floor.cpp, one static
-// page in GTK 4 and WebKitGTK 6.0): time from process start to the page's first frame, the peak
-// RSS of the largest process (/usr/bin/time) and the RSS and PSS summed over the program and
-// WebKit's helper processes just after the first frame. Runs itself under xvfb-run without a
+// page in GTK 4 and WebKitGTK 6.0): time from process start to the page's first paint (the paint
+// timing of its first text, which for the interface is the main screen), the peak RSS of the
+// largest process (/usr/bin/time) and the RSS and PSS summed over the program and WebKit's helper
+// processes just after that paint. Runs itself under xvfb-run without a
 // display. ZORPA_DESKTOP and ZORPA_WEBKIT_FLOOR name the programs, ZORPA_BENCH_RUNS the runs.
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { descendants } from '../tests/node/desktop-driver.mjs';
+import { descendants, memory } from '../tests/node/desktop-driver.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const shell = resolve(process.env.ZORPA_DESKTOP ?? join(root, 'build/native/shell/desktop/zorpa'));
@@ -21,22 +22,6 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
   process.exit(spawnSync('xvfb-run', args, { stdio: 'inherit' }).status ?? 1);
 }
 for (const program of [shell, floor]) if (!existsSync(program)) throw new Error(`missing: ${program}`);
-
-// RSS and PSS in MiB, summed over the processes.
-function memory(pids) {
-  let rss = 0;
-  let pss = 0;
-  for (const pid of pids) {
-    try {
-      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-      rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
-      pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
-    } catch {
-      // ended or not readable
-    }
-  }
-  return { rss: rss / 1024, pss: pss / 1024 };
-}
 
 async function once(program, home) {
   const env = { ...process.env, ZORPA_TRACE_STARTUP: 'exit', XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, 'cache') };
@@ -63,7 +48,7 @@ async function once(program, home) {
   }, 30000);
   await Promise.race([painted, exited]);
   clearTimeout(timer);
-  // The largest of a few samples over the half second after the first frame.
+  // The largest of a few samples over the half second after the first paint.
   for (let i = 0; i < 5 && child.exitCode === null; i++) {
     const now = memory(descendants(child.pid));
     sum = { rss: Math.max(sum.rss, now.rss), pss: Math.max(sum.pss, now.pss) };
@@ -97,7 +82,7 @@ const row = (name, list) => {
 };
 const floorRow = row('floor (one static page)', results.floor);
 const shellRow = row('zorpa', results.shell);
-console.log(`${runs} runs each, medians; times from process start to the first frame`);
+console.log(`${runs} runs each, medians; times from process start to the first paint`);
 console.log('program                    start ms  best ms  peak RSS MiB  tree RSS MiB  tree PSS MiB');
 for (const r of [floorRow, shellRow])
   console.log(

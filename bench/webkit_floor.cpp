@@ -1,5 +1,5 @@
 // The floor for the desktop shell's start: the least a GTK 4 and WebKitGTK 6.0 program does to
-// show one static page. It reports its first frame the way the shell does in trace mode.
+// show one static page. It reports its first paint the way the shell does in trace mode.
 #include <cstdio>
 
 #include <gtk/gtk.h>
@@ -13,12 +13,18 @@ constexpr const char *kPage = R"html(<!doctype html>
 <html><head><meta charset="utf-8"><title>Floor</title></head>
 <body style="font-family: sans-serif"><h1>One static page</h1>
 <script>
-document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => requestAnimationFrame(
-  () => webkit.messageHandlers.painted.postMessage('paint'))));
+new PerformanceObserver((entries, observer) => {
+  const paint = entries.getEntriesByName('first-contentful-paint')[0];
+  if (!paint) return;
+  observer.disconnect();
+  webkit.messageHandlers.painted.postMessage(performance.timeOrigin + paint.startTime);
+}).observe({ type: 'paint', buffered: true });
 </script></body></html>)html";
 
-void onPainted(WebKitUserContentManager *, JSCValue *, gpointer window) {
-    gint64 now = g_get_real_time();
+void onPainted(WebKitUserContentManager *, JSCValue *value, gpointer window) {
+    gint64 now = jsc_value_is_number(value)
+                     ? static_cast<gint64>(jsc_value_to_double(value) * 1000.0)
+                     : g_get_real_time();
     std::fprintf(stderr, "floor: first paint at %.3f ms since the epoch, %.1f ms after start\n",
                  static_cast<double>(now) / 1000.0, static_cast<double>(now - startedAt) / 1000.0);
     std::fflush(stderr);

@@ -14,6 +14,7 @@ packages=(
     libsodium-dev libbrotli-dev                                       # desktop shell
     libgtk-4-dev libwebkitgtk-6.0-dev xvfb xauth webkit2gtk-driver    # desktop window, its end-to-end tests
     openbox xdotool                                                   # desktop drag regions under a window manager
+    xclip                                                             # the X clipboard in desktop tests
     libarchive-dev minisign openssl python3                           # updater, its tests, releases
     chromium                                                          # interface tests in a real browser
     librsvg2-bin                                                      # raster icons of the web build

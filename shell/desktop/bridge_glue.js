@@ -48,16 +48,16 @@
     true,
   );
 
-  // The first frame after the page shows any text, which for the interface is the main screen.
+  // When the page first painted text, in ms since the epoch: for the interface, which draws
+  // nothing before its restore, the main screen. The paint's own time, not that of a later frame,
+  // which work started after the paint may hold up.
   if (__ZORPA_TRACE__ && handlers.zorpaTrace) {
-    const frame = () => {
-      if (document.body && document.body.innerText.trim()) {
-        requestAnimationFrame(() => handlers.zorpaTrace.postMessage('paint'));
-      } else {
-        requestAnimationFrame(frame);
-      }
-    };
-    document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(frame));
+    new PerformanceObserver((entries, observer) => {
+      const paint = entries.getEntriesByName('first-contentful-paint')[0];
+      if (!paint) return;
+      observer.disconnect();
+      handlers.zorpaTrace.postMessage(performance.timeOrigin + paint.startTime);
+    }).observe({ type: 'paint', buffered: true });
   }
 
   // A search the program was started with, which the engine types into the main screen.

@@ -8,6 +8,7 @@
 
 #include <glib.h>
 
+#include "shell/desktop/clipboard_facility.hpp"
 #include "shell/desktop/embedded_assets.hpp"
 #include "shell/desktop/opener_facility.hpp"
 #include "shell/desktop/restart_facility.hpp"
@@ -46,6 +47,7 @@ int runDesktopProgram(int argc, char **argv) {
     shell->addFacility(std::make_shared<RestartFacility>(*shell, arguments));
     shell->addFacility(std::make_shared<UpdaterFacility>(
         *shell, std::vector<std::string>(arguments.begin() + 1, arguments.end())));
+    shell->addFacility(std::make_shared<ClipboardFacility>(*shell));
     shell->setStartupHook([] {});
 
     Result<ShellConfig, std::string> config = buildConfigOnThread(

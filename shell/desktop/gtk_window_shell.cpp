@@ -23,8 +23,10 @@
 #include "shell/desktop/app_info_facility.hpp"
 #include "shell/desktop/bridge.hpp"
 #include "shell/desktop/bridge_glue.hpp"
+#include "shell/desktop/gl_renderer.hpp"
 #include "shell/desktop/gtk_appearance.hpp"
 #include "shell/desktop/host_storage.hpp"
+#include "shell/desktop/render_path.hpp"
 #include "shell/desktop/url_scope.hpp"
 #include "shell/desktop/window_shell.hpp"
 
@@ -114,6 +116,7 @@ class GtkWindowShell : public WindowShell {
     }
     void setStartupHook(std::function<void()> hook) override { startupHook_ = std::move(hook); }
     void openExternally(const std::string &url) override;
+    bool copyText(const std::string &text) override;
     void prepareForRestart() override {
         if (storage_) {
             storage_->flush();
@@ -159,6 +162,8 @@ class GtkWindowShell : public WindowShell {
     std::unique_ptr<Bridge> bridge_;
     std::unique_ptr<HostStorage> storage_;
     std::string allowPattern_;
+    RenderPath renderPath_ = RenderPath::gpu;
+    bool cairoChosen_ = false; // GSK_RENDERER set for the window alone
 
     GMainLoop *loop_ = nullptr;
     WebKitWebContext *context_ = nullptr;
@@ -217,6 +222,14 @@ void GtkWindowShell::openExternally(const std::string &url) {
     g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, nullptr, nullptr);
 }
 
+bool GtkWindowShell::copyText(const std::string &text) {
+    if (!window_) {
+        return false;
+    }
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(window_)), text.c_str());
+    return true;
+}
+
 std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     if (!gtk_init_check()) {
         return std::string("cannot open a display");
@@ -263,6 +276,22 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     }
 
     GdkDisplay *display = gdk_display_get_default();
+    const std::int64_t probeStart = g_get_monotonic_time();
+    const std::optional<std::string> renderer = glRendererOf(display);
+    renderPath_ = renderPathFor(renderer);
+    // GTK's own GL renderer on a software rasterizer costs about 70 MiB and gains nothing over
+    // cairo for a page painted on the CPU. GTK reads the choice when the window is first shown.
+    if (renderPath_ == RenderPath::cpu && g_getenv("GSK_RENDERER") == nullptr) {
+        g_setenv("GSK_RENDERER", "cairo", TRUE);
+        cairoChosen_ = true;
+    }
+    if (options_.traceStartup) {
+        std::fprintf(stderr,
+                     "zorpa: OpenGL renderer %s (asked in %.1f ms): the page is drawn on the %s\n",
+                     renderer ? renderer->c_str() : "(none)",
+                     static_cast<double>(g_get_monotonic_time() - probeStart) / 1000.0,
+                     renderPath_ == RenderPath::gpu ? "GPU" : "CPU");
+    }
     zorpa_desktop_icons_register_resource();
     gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(display), kIconResourcePath);
     gtk_window_set_default_icon_name(c.identity.identifier.c_str());
@@ -324,6 +353,10 @@ WebKitWebView *GtkWindowShell::createView(bool automation) {
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_enable_write_console_messages_to_stdout(
         settings, automation || options_.traceStartup);
+    if (renderPath_ == RenderPath::cpu) {
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     WebKitNetworkSession *session = automation ? webkit_network_session_new_ephemeral() : session_;
     auto *view = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "network-session", session,
@@ -403,6 +436,10 @@ void GtkWindowShell::createWindow(WebKitWebView *view) {
                              G_CALLBACK(+[](GtkWindowShell *self) { self->measureInsets(); }),
                              this);
     gtk_window_present(window_);
+    // The window has its renderer now; programs started from here (a browser) choose their own.
+    if (cairoChosen_) {
+        g_unsetenv("GSK_RENDERER");
+    }
 }
 
 // How far the page must keep its header's content from each side to clear the window controls.
@@ -625,13 +662,16 @@ void GtkWindowShell::onStorageMessage(WebKitUserContentManager *, JSCValue *valu
     self->installPageScript();
 }
 
-void GtkWindowShell::onTraceMessage(WebKitUserContentManager *, JSCValue *, gpointer data) {
+void GtkWindowShell::onTraceMessage(WebKitUserContentManager *, JSCValue *value, gpointer data) {
     auto *self = static_cast<GtkWindowShell *>(data);
     if (self->painted_) {
         return;
     }
     self->painted_ = true;
-    std::int64_t now = g_get_real_time();
+    // The page's time of its first paint; the time the message came where it sends none.
+    std::int64_t now = jsc_value_is_number(value)
+                           ? static_cast<std::int64_t>(jsc_value_to_double(value) * 1000.0)
+                           : g_get_real_time();
     std::fprintf(stderr, "zorpa: first paint at %.3f ms since the epoch, %.1f ms after start\n",
                  static_cast<double>(now) / 1000.0,
                  static_cast<double>(now - self->options_.startedAtUs) / 1000.0);
@@ -762,7 +802,9 @@ void GtkWindowShell::onAutomationStarted(WebKitWebContext *, WebKitAutomationSes
 WebKitWebView *GtkWindowShell::onCreateAutomationView(WebKitAutomationSession *, gpointer data) {
     auto *self = static_cast<GtkWindowShell *>(data);
     if (self->window_) {
-        return nullptr; // the program has one window
+        // The program has one window: a later session, after the last one ended with a page
+        // that died, drives the same view.
+        return self->view_;
     }
     WebKitWebView *view = self->createView(true);
     webkit_web_view_load_uri(view, self->config_->startUrl.c_str());

@@ -38,6 +38,7 @@ std::vector<Grant> interfaceGrants() {
         {"app", {"name", "version", "identifier"}},
         {"window", {"startDragging", "toggleMaximize"}},
         {"opener", {"openUrl"}},
+        {"clipboard", {"writeText"}},
         {"process", {"restart"}},
         {"updater", {"check", "download", "install", "downloadAndInstall"}},
     };

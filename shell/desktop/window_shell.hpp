@@ -31,6 +31,8 @@ class WindowShell {
     virtual void setStartupHook(std::function<void()> hook) = 0;
     // Hands an address to the system's default handler for its scheme.
     virtual void openExternally(const std::string &url) = 0;
+    // Puts plain text on the system's clipboard; false where there is no clipboard (no window).
+    virtual bool copyText(const std::string &text) = 0;
     // Puts everything that must outlive the process (the stored items) on disk.
     virtual void prepareForRestart() = 0;
     // Creates the application, its window and web view; returns the error when that fails.

@@ -57,12 +57,18 @@ EM_JS(char *, zorpa_host_rates_sources, (), {
     return out;
 });
 
-// Completions come back through zorpa_host_done with the request's id.
+// Completions come back through zorpa_host_done with the request's id. The desktop shell writes
+// the system's clipboard itself: WebKit lets the page write only right after a click or a key,
+// which a secondary click or a held press is not.
 EM_JS(void, zorpa_host_copy, (int request, const char *text), {
     const value = UTF8ToString(text);
     const done = (ok) => _zorpa_host_done(request, ok ? 1 : 0);
     try {
-        globalThis.navigator.clipboard.writeText(value).then(() => done(true), () => done(false));
+        const host = globalThis.zorpaHost;
+        const written = host && typeof host.invoke === 'function'
+            ? host.invoke('clipboard', 'writeText', {text: value})
+            : globalThis.navigator.clipboard.writeText(value);
+        written.then(() => done(true), () => done(false));
     } catch (e) {
         setTimeout(() => done(false), 0);
     }

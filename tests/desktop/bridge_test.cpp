@@ -7,6 +7,7 @@
 
 #include "shell/desktop/app_info_facility.hpp"
 #include "shell/desktop/bridge.hpp"
+#include "shell/desktop/clipboard_facility.hpp"
 #include "shell/desktop/opener_facility.hpp"
 #include "shell/desktop/updater_facility.hpp"
 #include "tests/fakes/opener_shell.hpp"
@@ -52,6 +53,7 @@ class BridgeTest : public ::testing::Test {
     BridgeTest() : bridge(PermissionSet("main", "zorpa://app", interfaceGrants())) {
         bridge.add(window);
         bridge.add(std::make_shared<OpenerFacility>(shell));
+        bridge.add(std::make_shared<ClipboardFacility>(shell));
         bridge.add(std::make_shared<UpdaterFacility>(UpdaterFacility::Hooks{}));
         bridge.add(std::make_shared<AppInfoFacility>(
             AppIdentity{"Zorpa", "0.2.0", "com.brenlow.zorpa", "", "zorpa", ""}));
@@ -130,6 +132,29 @@ TEST_F(BridgeTest, OpensOnlyAddressesInTheOpenersScope) {
         EXPECT_EQ(answer.result->ok(), opens);
     }
     EXPECT_EQ(shell.opened, (std::vector<std::string>{"https://brenlow.com", "tel:+41441234567"}));
+}
+
+TEST_F(BridgeTest, CopiesPlainTextsToTheSystemClipboardAndRefusesAnythingElse) {
+    const std::string tooLong(ClipboardFacility::kMaxText + 1, '1');
+    const std::vector<std::pair<nlohmann::json, std::string>> cases{
+        {{{"text", "1234.5"}}, ""},
+        {{{"text", "EUR 1,234.50\nUSD 1,337.00"}}, ""},
+        {{{"text", ""}}, ""},
+        {{{"text", 12}}, "clipboard.writeText takes a text"},
+        {nlohmann::json::object(), "clipboard.writeText takes a text"},
+        {{{"text", tooLong}}, "clipboard.writeText takes at most 64 KiB"},
+    };
+    for (const auto &[args, error] : cases) {
+        SCOPED_TRACE(args.dump().substr(0, 40));
+        Answer answer =
+            call(bridge, {{"facility", "clipboard"}, {"command", "writeText"}, {"args", args}});
+        EXPECT_EQ(answer.count, 1);
+        EXPECT_EQ(answer.result->ok() ? "" : answer.result->error(), error);
+    }
+    EXPECT_EQ(shell.copied, (std::vector<std::string>{"1234.5", "EUR 1,234.50\nUSD 1,337.00", ""}));
+    Answer read = call(bridge, {{"facility", "clipboard"}, {"command", "readText"}});
+    ASSERT_FALSE(read.result->ok());
+    EXPECT_EQ(read.result->error(), "clipboard.readText is not allowed");
 }
 
 TEST_F(BridgeTest, UpdaterCommandsOfAnUnconfiguredUpdaterAnswerThatUpdatesAreNotSetUp) {

@@ -25,6 +25,7 @@ TEST(PermissionSet, AllowsTheCommandsTheInterfaceUses) {
         {"opener", "openUrl", {{"url", "https://brenlow.com/contact"}}},
         {"opener", "openUrl", {{"url", "mailto:help@brenlow.com"}}},
         {"process", "restart", {}},
+        {"clipboard", "writeText", {{"text", "1234.5"}}},
         {"updater", "check", {}},
         {"updater", "download", {{"rid", 1}}},
         {"updater", "install", {{"rid", 1}, {"bytes", 2}}},
@@ -46,6 +47,7 @@ TEST(PermissionSet, RefusesEveryCommandOutsideTheGrants) {
         {"fs", "readFile", {{"path", "/etc/passwd"}}},
         {"shell", "execute", {{"program", "sh"}}},
         {"opener", "revealItemInDir", {{"path", "/"}}},
+        {"clipboard", "readText", {}},
         {"", "", {}},
         {"updater.check", "", {}},
     };

@@ -1,6 +1,6 @@
 // Drives the desktop program through Debian's WebKitWebDriver under Xvfb: the driver, its sessions
 // and the processes they start.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync, readlinkSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { connect } from 'node:net';
@@ -64,7 +64,13 @@ export function descendants(root) {
   return found;
 }
 
-export const alive = (pid) => existsSync(`/proc/${pid}`) && !/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+export const alive = (pid) => {
+  try {
+    return !/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false; // gone, or going between the look and the read
+  }
+};
 
 export async function waitGone(pids) {
   for (let i = 0; i < 300 && pids.some(alive); i++) await sleep(50);
@@ -78,6 +84,32 @@ export const exeOf = (pid) => {
   }
 };
 
+// Process groups started here that may still run.
+const groups = new Set();
+process.once('exit', () => {
+  for (const pid of groups) {
+    try {
+      process.kill(-pid, 'SIGKILL');
+    } catch {
+      // ended meanwhile
+    }
+  }
+});
+
+// Starts `command` in a process group of its own (an Xvfb session and all it starts), which
+// ends with this process however that ends, even by SIGKILL, and with its own first process:
+// a watcher in the group kills the group once either is gone.
+export function spawnGroup(command, args, options) {
+  const script =
+    'parent=$1; shift; leader=$$; ' +
+    '(while kill -0 "$parent" 2>/dev/null && kill -0 "$leader" 2>/dev/null; do sleep 0.5; done; kill -KILL 0) & ' +
+    'exec "$@"';
+  const child = spawn('sh', ['-c', script, 'sh', String(process.pid), command, ...args], { ...options, detached: true });
+  groups.add(child.pid);
+  child.once('exit', () => groups.delete(child.pid));
+  return child;
+}
+
 export class Driver {
   // With a window manager, windows can be moved and maximised as on a desktop.
   constructor(dataHome, { windowManager = false } = {}) {
@@ -90,15 +122,10 @@ export class Driver {
     const driver = `exec WebKitWebDriver --port=${this.port}`;
     const command = this.windowManager ? `openbox >/dev/null 2>&1 & ${driver}` : driver;
     // A process group of its own, so that the whole Xvfb session ends with it.
-    this.process = spawn(
-      'xvfb-run',
-      ['-a', '-s', '-screen 0 1280x1024x24', 'sh', '-c', command],
-      {
-        detached: true,
-        stdio: ['ignore', 'ignore', 'pipe'],
-        env: { ...process.env, ...xdgFolders(this.dataHome) },
-      },
-    );
+    this.process = spawnGroup('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', 'sh', '-c', command], {
+      stdio: ['ignore', 'ignore', 'pipe'],
+      env: { ...process.env, ...xdgFolders(this.dataHome) },
+    });
     await this.waitReady();
   }
 
@@ -212,8 +239,7 @@ export class AttachedProgram {
   async start() {
     const inspector = (this.inspector = `127.0.0.1:${await freePort()}`);
     // A process group of its own, so that Xvfb and WebKit's helpers end with it.
-    this.xvfb = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', this.executable, '--automation'], {
-      detached: true,
+    this.xvfb = spawnGroup('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', this.executable, '--automation'], {
       stdio: ['ignore', 'ignore', 'pipe'],
       env: { ...process.env, ...this.env, WEBKIT_INSPECTOR_SERVER: inspector },
     });
@@ -314,4 +340,175 @@ export const invoke = (session, facility, command, args = {}) =>
     args,
   );
 
-export const tools = ['xvfb-run', 'WebKitWebDriver', 'openbox', 'xdotool'];
+export const tools = ['xvfb-run', 'WebKitWebDriver', 'openbox', 'xdotool', 'xclip'];
+
+// Real input from xdotool and the X clipboard through xclip, on the display of a session's
+// program: the presses are the system's own, as under a user's hand.
+export class X11 {
+  constructor(session, pid) {
+    this.session = session;
+    const environ = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
+    this.env = {
+      ...process.env,
+      ...Object.fromEntries(environ.filter((e) => /^(DISPLAY|XAUTHORITY)=/.test(e)).map((e) => e.split(/=(.*)/s).slice(0, 2))),
+    };
+    this.inset = { x: 0, y: 0 };
+    this.window = this.xdotool('search', '--sync', '--onlyvisible', '--pid', pid).trim().split('\n')[0];
+  }
+
+  run(command, args, input) {
+    const done = spawnSync(command, args.map(String), { env: this.env, encoding: 'utf8', input, timeout: 10000 });
+    if (done.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${done.stderr}`);
+    return done.stdout;
+  }
+
+  xdotool(...args) {
+    return this.run('xdotool', args);
+  }
+
+  geometry() {
+    const out = this.xdotool('getwindowgeometry', '--shell', this.window);
+    const value = (name) => Number(new RegExp(`^${name}=(\\d+)`, 'm').exec(out)[1]);
+    return { x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+  }
+
+  // Where the page's (0, 0) lies on the screen, measured once with a pointer move.
+  async calibrate() {
+    // The page takes keys in turn and may see them after a later click, so each typing waits
+    // until the page has seen its last key.
+    await this.session.run(`window.__keysSeen = {};
+      addEventListener('keydown', (e) => (window.__keysSeen[e.key] = (window.__keysSeen[e.key] ?? 0) + 1), true);`);
+    await this.session.run(`window.__lastMove = null;
+      addEventListener('mousemove', (e) => (window.__lastMove = [e.clientX, e.clientY]), { once: true });`);
+    // Moved again now and then: a loaded machine may map the window after the first move.
+    let seen = null;
+    for (let i = 0; i < 100 && !seen; i++) {
+      if (i % 20 === 0) {
+        const at = this.geometry();
+        this.xdotool('mousemove', at.x + 200 + i / 20, at.y + 300);
+        this.at = { x: at.x + 200 + i / 20, y: at.y + 300, window: at };
+      }
+      await sleep(50);
+      seen = await this.session.run('return window.__lastMove');
+    }
+    if (!seen) throw new Error('the page saw no pointer move over its window');
+    this.inset = { x: this.at.x - this.at.window.x - seen[0], y: this.at.y - this.at.window.y - seen[1] };
+  }
+
+  screen(point) {
+    const at = this.geometry();
+    return [at.x + this.inset.x + Math.round(point.x), at.y + this.inset.y + Math.round(point.y)];
+  }
+
+  // The middle of the first element `selector` finds, in page coordinates.
+  async centre(selector) {
+    const point = await this.session.run(
+      `const box = document.querySelector(arguments[0])?.getBoundingClientRect();
+       return box ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`,
+      selector,
+    );
+    if (!point) throw new Error(`nothing matches ${selector}`);
+    return point;
+  }
+
+  // A hand aims at a target that stands still: sheets and toasts finish moving in first.
+  async still() {
+    await until('the page stops moving', () =>
+      this.session.run(`return document.getAnimations().every((a) =>
+        a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity)`),
+    );
+  }
+
+  async click(selector, button = 1) {
+    await this.still();
+    this.xdotool('mousemove', ...this.screen(await this.centre(selector)), 'click', button);
+  }
+
+  async seen(key, act) {
+    const count = () => this.session.run('return window.__keysSeen[arguments[0]] ?? 0', key);
+    const before = await count();
+    act();
+    await until(`the page sees ${key}`, async () => (await count()) > before);
+  }
+
+  // Presses keys (xdotool's names) and waits until the page has seen the last one.
+  key(...keys) {
+    const last = keys.at(-1);
+    const name = { Escape: 'Escape', Return: 'Enter', Down: 'ArrowDown', Up: 'ArrowUp' }[last] ?? last.replace(/^.*\+/, '');
+    return this.seen(name, () => this.xdotool('key', ...keys));
+  }
+
+  type(text) {
+    return this.seen(text.at(-1), () => this.xdotool('type', '--delay', 20, text));
+  }
+
+  clipboard() {
+    return this.run('xclip', ['-o', '-selection', 'clipboard']);
+  }
+
+  setClipboard(text) {
+    // xclip stays to serve the selection until another program takes it.
+    const owner = spawn('xclip', ['-i', '-selection', 'clipboard', '-loops', '1'], { env: this.env, stdio: ['pipe', 'ignore', 'ignore'] });
+    owner.stdin.end(text);
+    return owner;
+  }
+}
+
+// Waits until `check` answers something truthy and returns it; fails with `what` after `ms`.
+export async function until(what, check, ms = 5000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting until ${what}`);
+    await sleep(50);
+  }
+}
+
+// A user's round of the interface, again and again for `seconds`: the picker opened and scrolled
+// with the wheel, History or Settings opened, a sum typed and cleared. Answers the rounds made.
+export async function tour(x11, seconds) {
+  const { session } = x11;
+  const open = () => session.run('return document.querySelector("[role=dialog]")?.getAttribute("aria-label") ?? null');
+  const header = (label) => `header nav button[aria-label="${label}"]`;
+  const closeSheet = async () => {
+    await x11.key('Escape');
+    await until('the sheet closes', async () => (await open()) === null);
+  };
+  const end = Date.now() + seconds * 1000;
+  let rounds = 0;
+  while (Date.now() < end) {
+    await x11.click(header('Add currency'));
+    await until(`the picker opens (round ${rounds})`, async () => (await open()) === 'Choose currencies');
+    const list = await until(`the picker's list is laid out (round ${rounds})`, () =>
+      session.run(`const box = document.querySelector('[role=dialog] .overflow-y-auto')?.getBoundingClientRect();
+        return box && box.height > 0 ? { x: box.left + box.width / 2, y: box.top + box.height / 2 } : null;`),
+    );
+    x11.xdotool('mousemove', ...x11.screen(list));
+    for (let i = 0; i < 6; i++) x11.xdotool('click', '--repeat', 5, '--delay', 15, i % 2 ? 4 : 5);
+    await closeSheet();
+    await x11.click(header(rounds % 2 ? 'Settings' : 'History'));
+    await until(`the sheet opens (round ${rounds})`, async () => (await open()) !== null);
+    await closeSheet();
+    await x11.type(`${rounds % 90}+7*3`);
+    await x11.key('Escape');
+    rounds++;
+  }
+  return rounds;
+}
+
+// RSS and PSS in MiB, summed over the processes.
+export function memory(pids) {
+  let rss = 0;
+  let pss = 0;
+  for (const pid of pids) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+    } catch {
+      // ended or not readable
+    }
+  }
+  return { rss: rss / 1024, pss: pss / 1024 };
+}

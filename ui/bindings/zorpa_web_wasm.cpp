@@ -11,11 +11,14 @@
 #include "ui/main_screen_json.hpp"
 #include "ui/reorder_texts.hpp"
 #include "ui/search_query.hpp"
+#include "ui/view_session.hpp"
 #include "ui/widget_feed.hpp"
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +40,24 @@ struct WebApp {
     emscripten::val listener = emscripten::val::undefined();
     std::optional<MainScreenModel> drawn; // the model the view last received
     std::string decimalSeparator;
+    std::string viewSession; // as last kept in the page's session storage
 };
+
+// clang-format off
+// The page's session storage outlives a reload of the page, also after its process ended, and
+// nothing else: the open sheet and the rates status are kept there. Nothing where it is refused.
+EM_JS(char *, zorpa_view_session_read, (), {
+    let text = '';
+    try { text = globalThis.sessionStorage.getItem('zorpa-view') || ''; } catch (e) {}
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+EM_JS(void, zorpa_view_session_write, (const char *text), {
+    try { globalThis.sessionStorage.setItem('zorpa-view', UTF8ToString(text)); } catch (e) {}
+});
+// clang-format on
 
 WebApp &app() {
     static WebApp instance;
@@ -76,10 +96,21 @@ void start() {
     // Start-up after the restore: the widget feed (native hosts only), then the main screen.
     a.widgetFeed = std::make_unique<WidgetFeedSync>(*a.store, *a.host);
     a.screen = std::make_unique<MainScreen>(*a.store, *a.scheduler, *a.host, [] {
-        if (!app().listener.isUndefined())
-            app().listener();
+        WebApp &a = app();
+        std::string session = viewSessionText(currentViewSession(*a.store, *a.screen));
+        if (session != a.viewSession) {
+            a.viewSession = std::move(session);
+            zorpa_view_session_write(a.viewSession.c_str());
+        }
+        if (!a.listener.isUndefined())
+            a.listener();
     });
     startSheets(*a.store, *a.screen, *a.scheduler, *a.host, *a.http);
+    char *kept = zorpa_view_session_read();
+    a.viewSession = kept;
+    std::free(kept);
+    if (auto session = parseViewSession(a.viewSession))
+        restoreViewSession(*session, *a.store, *a.screen);
 }
 
 // The view registers the offline worker only when no desktop shell or native host carries it.

@@ -3,7 +3,7 @@ import { CSS } from '@dnd-kit/utilities';
 import { ChevronRight, CircleMinus, GripVertical } from 'lucide-preact';
 import type { JSX } from 'preact';
 import { memo } from 'preact/compat';
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { Engine } from '../engine';
 import { useLiveElements, type LiveRows } from '../live-texts';
 import type { CurrencyRowModel } from '../types';
@@ -51,26 +51,36 @@ interface RowBodyProps extends CurrencyRowProps {
   sortable?: ReturnType<typeof useSortable>;
 }
 
+// Scrolls the list just enough to show the whole row, as a row made active from the keyboard
+// may lie outside its visible part. Only the list scrolls, never the screen around it.
+function keepInView(row: HTMLElement | null) {
+  const list = row?.closest('ul')?.parentElement;
+  if (!row || !list) return;
+  const box = row.getBoundingClientRect();
+  const view = list.getBoundingClientRect();
+  if (box.top < view.top) list.scrollTop -= view.top - box.top;
+  else if (box.bottom > view.bottom) list.scrollTop += Math.min(box.bottom - view.bottom, box.top - view.top);
+}
+
 function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
   const control = `row:${row.code}`;
+  const main = useRef<HTMLButtonElement>(null);
+  useLayoutEffect(() => {
+    if (row.active) keepInView(main.current?.closest('li') ?? null);
+  }, [row.active]);
   const look = row.active
     ? 'border-emerald-500/80 bg-white shadow-sm dark:bg-zinc-800'
     : 'border-transparent bg-white/70 hover:bg-white dark:bg-zinc-800/50 dark:hover:bg-zinc-800/80';
   const dragging = sortable?.isDragging ?? false;
-  const item = useRef<HTMLLIElement>(null);
-  // The active row is in view as the list appears, also when it stands far down a long list (a
-  // search the program was started with can make any currency the active one).
-  useEffect(() => {
-    if (row.active) item.current?.scrollIntoView({ block: 'nearest' });
-  }, []);
   return (
     <li
-      {...(sortable ? { ref: sortable.setNodeRef } : { ref: item })}
+      {...(sortable ? { ref: sortable.setNodeRef } : {})}
       style={sortable ? { transform: CSS.Translate.toString(sortable.transform), transition: sortable.transition } : undefined}
-      // Rows out of view skip style and layout work until they scroll in (long lists, each key).
+      // Rows out of view skip style and layout work until they scroll in (long lists, each key);
+      // the active row is laid out in full, so that its size is known when it is scrolled to.
       class={`flex items-center gap-1 rounded-2xl border-2 pr-1.5 pl-3.5 transition-colors ${look} ${
         dragging ? 'relative z-10 shadow-lg' : ''
-      } ${sortable ? '' : '[contain-intrinsic-size:auto_4.25rem] [content-visibility:auto]'}`}
+      } ${sortable || row.active ? '' : '[contain-intrinsic-size:auto_4.25rem] [content-visibility:auto]'}`}
       data-code={row.code}
     >
       {editing && (
@@ -86,6 +96,7 @@ function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
         </button>
       )}
       <button
+        ref={main}
         type="button"
         class="flex min-w-0 flex-1 items-center gap-3 py-2.5 text-left select-none"
         aria-label={editing ? row.rateLabel : undefined}

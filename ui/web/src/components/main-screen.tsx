@@ -153,14 +153,16 @@ export function MainScreen(props: MainScreenProps) {
       <main class="relative flex h-dvh w-full flex-col overflow-hidden bg-zinc-100 md:h-[min(880px,calc(100dvh-3rem))] md:max-w-[420px] md:rounded-card md:shadow-2xl md:ring-1 md:ring-black/5 dark:bg-zinc-950 md:dark:ring-white/10">
         {/* The desktop shell sets the width its window controls take over the header. */}
         <header
-          class={`flex items-center justify-between pt-[calc(env(safe-area-inset-top)+0.75rem)] pr-[calc(1.25rem+var(--zorpa-controls-end,0px))] pb-2 ${
+          class={`@container flex items-center justify-between gap-2 pt-[calc(env(safe-area-inset-top)+0.75rem)] pr-[calc(1.25rem+var(--zorpa-controls-end,0px))] pb-2 ${
             model.wideHeaderInset ? 'pl-22' : 'pl-[calc(1.25rem+var(--zorpa-controls-start,0px))]'
           }`}
           data-drag-region
         >
           <div class="flex items-center gap-2" data-drag-region>
             <img class="size-7" src={`${import.meta.env.BASE_URL}favicon.svg`} alt="" draggable={false} />
-            <h1 class="text-lg font-semibold tracking-tight">{texts.productName}</h1>
+            {/* The mark, the name and the buttons take 15.6 rem; with less room beside the window
+                controls the name goes, so that the buttons keep their room. */}
+            <h1 class="text-lg font-semibold tracking-tight @max-[15.625rem]:sr-only">{texts.productName}</h1>
           </div>
           <nav class="flex items-center gap-1">
             {model.header.map((button) => (

@@ -133,7 +133,7 @@ export function RateSheet({ engine, model }: { engine: SheetEngine; model: RateS
           {model.marketLead} <span class={strong}>{model.marketRate}</span>{' '}
           <select
             aria-label={model.compareLabel}
-            class="rounded-md bg-zinc-200/80 px-1.5 py-0.5 font-medium text-zinc-900 dark:bg-zinc-800 dark:text-zinc-100"
+            class="appearance-none rounded-md bg-zinc-200/80 px-1.5 py-0.5 font-medium text-zinc-900 dark:bg-zinc-800 dark:text-zinc-100"
             value={model.compareWith}
             onChange={(event) => act(engine, 'compare', event.currentTarget.value)}
           >

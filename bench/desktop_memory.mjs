@@ -1,0 +1,42 @@
+// Memory of the desktop program over a scripted session under Xvfb with a window manager: the RSS
+// and PSS summed over the program and WebKit's helper processes when idle after start, then once a
+// minute through a session of typing, picker scrolling and sheets with real input (xdotool), and
+// the ratio of the last figure to the idle one. ZORPA_MEMORY_MINUTES sets the session's length
+// (20), ZORPA_DESKTOP the program.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { Driver, X11, descendants, memory, tour } from '../tests/node/desktop-driver.mjs';
+
+const minutes = Number(process.env.ZORPA_MEMORY_MINUTES ?? 20);
+
+const dataHome = mkdtempSync(join(tmpdir(), 'zorpa-memory-'));
+const driver = new Driver(dataHome, { windowManager: true });
+try {
+  await driver.start();
+  const session = await driver.session();
+  await session.open('zorpa://app/index.html');
+  const [shell] = driver.shellPids();
+  const tree = () => memory([shell, ...descendants(shell)]);
+  const x11 = new X11(session, shell);
+  await x11.calibrate();
+  await sleep(10000);
+  const idle = tree();
+  const show = (label, m) => console.log(`${label.padEnd(12)} RSS ${m.rss.toFixed(0).padStart(5)} MiB  PSS ${m.pss.toFixed(0).padStart(5)} MiB`);
+  show('idle', idle);
+  let rounds = 0;
+  for (let minute = 1; minute <= minutes; minute++) {
+    rounds += await tour(x11, 60);
+    show(`minute ${minute}`, tree());
+  }
+  await sleep(10000);
+  const end = tree();
+  show('idle again', end);
+  console.log(`${rounds} rounds; RSS ratio ${(end.rss / idle.rss).toFixed(2)}, PSS ratio ${(end.pss / idle.pss).toFixed(2)}`);
+  await session.end();
+} finally {
+  await driver.stop();
+  rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+}
