@@ -776,6 +776,11 @@ gboolean GtkWindowShell::onPointerEvent(GtkEventControllerLegacy *, GdkEvent *ev
         gdk_event_get_position(event, &self->pressX_, &self->pressY_);
         self->pressTime_ = gdk_event_get_time(event);
         self->pressed_ = true;
+        // A press changes the page under a still pointer (a sheet opens, the keypad folds), and
+        // WebKit only updates its tooltip when the pointer moves: the old one would stay.
+        if (self->view_) {
+            gtk_widget_set_has_tooltip(GTK_WIDGET(self->view_), FALSE);
+        }
         break;
     case GDK_BUTTON_RELEASE:
         self->pressed_ = false;

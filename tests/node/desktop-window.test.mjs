@@ -206,7 +206,8 @@ describe('the page reloaded after its process died', () => {
     session = await program.reattach();
     await until('the reloaded page draws its rows', () =>
       session.run('return document.querySelector("main ul li[data-code]") !== null'), 20000);
-    assert.equal(await sheet(), 'History');
+    // The sheets' code loads after the first paint, so the sheet comes back a moment after the rows.
+    await until('History is open again', async () => (await sheet()) === 'History', 20000);
     assert.match(await status(), /^Offline · rates from /);
   });
 });
