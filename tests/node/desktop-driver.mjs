@@ -157,13 +157,20 @@ export class Driver {
   }
 
   async request(method, path, body) {
-    const response = await fetch(`http://127.0.0.1:${this.port}${path}`, {
-      method,
-      headers: body ? { 'content-type': 'application/json' } : {},
-      body: body ? JSON.stringify(body) : undefined,
-      // A driver that never answers fails the test instead of holding up the whole run.
-      signal: AbortSignal.timeout(60000),
-    });
+    let response;
+    try {
+      response = await fetch(`http://127.0.0.1:${this.port}${path}`, {
+        method,
+        headers: body ? { 'content-type': 'application/json' } : {},
+        body: body ? JSON.stringify(body) : undefined,
+        // A driver that never answers fails the test instead of holding up the whole run.
+        signal: AbortSignal.timeout(60000),
+      });
+    } catch (error) {
+      // Which call went unanswered is what tells a hung program from a hung driver.
+      if (error.name === 'TimeoutError') throw new Error(`${method} ${path} got no answer in 60 s; the log ends: ${(this.log ?? '').slice(-2000)}`);
+      throw error;
+    }
     const json = await response.json();
     if (!response.ok) throw new Error(`${method} ${path}: ${json.value?.error}: ${json.value?.message}`);
     return json.value;

@@ -227,6 +227,14 @@ describe('drag regions under a window manager', () => {
     xdotool('mousemove', at.x + point.x + dx, at.y + point.y + dy, 'mouseup', 1);
     await sleep(500);
   };
+  // The window's size once it has reached `width` and the page has laid out at it; a loaded machine
+  // takes its time over a maximise.
+  const settledSize = async (width) => {
+    for (let i = 0; i < 100 && geometry().width !== width; i++) await sleep(50);
+    const at = geometry();
+    for (let i = 0; i < 100 && (await session.run('return innerWidth')) !== at.width - 2 * inset.x; i++) await sleep(50);
+    return at;
+  };
   const doubleClick = async (point) => {
     xdotool('mousemove', ...screen(point), 'click', '--repeat', 2, '--delay', 80, 1);
     await sleep(1000);
@@ -307,10 +315,10 @@ describe('drag regions under a window manager', () => {
     const { background } = await points();
     const start = geometry();
     await doubleClick(background);
-    const maximised = geometry();
+    const maximised = await settledSize(1280);
     assert.deepEqual([maximised.width, maximised.height], [1280, 1024]);
     await doubleClick((await points()).background);
-    const restored = geometry();
+    const restored = await settledSize(start.width);
     assert.deepEqual([restored.width, restored.height], [start.width, start.height]);
   });
 
