@@ -299,12 +299,26 @@ export class Session {
   }
   // Opens the page and waits until the interface has drawn something.
   async open(url) {
+    // A navigation while the program's own load of its start page is on its way can leave
+    // WebKit's driver without an answer for ever, so that load ends first.
+    await this.ready();
     await this.call('POST', '/url', { url });
     for (let i = 0; i < 200; i++) {
       if (await this.run('return document.body.innerText.trim().length > 0')) return;
       await sleep(50);
     }
     throw new Error(`${url} drew nothing`);
+  }
+  // Waits until the page the program loaded by itself has drawn something.
+  async ready() {
+    for (let i = 0; i < 200; i++) {
+      const [state, drawn] = await this.run(
+        'return [document.readyState, (document.body?.innerText ?? "").trim().length > 0]',
+      );
+      if (state === 'complete' && drawn) return;
+      await sleep(50);
+    }
+    throw new Error('the start page drew nothing');
   }
   run(script, ...args) {
     return this.call('POST', '/execute/sync', { script, args });

@@ -31,7 +31,8 @@ const rows = (session) =>
 test('the search is typed in its currency, which joins the list, and is stored once', async () => {
   const session = await driver.session(['--sum', '12.5 * 20 chf to jpy']);
   try {
-    await session.open('zorpa://app/index.html');
+    // The start page as the program opens it with the sum, not loaded once more.
+    await session.ready();
     let shown = [];
     const amountOf = (code) => shown.find((row) => row[0] === code)?.[1];
     for (let i = 0; i < 100 && amountOf('CHF') !== '250.00'; i++) {
