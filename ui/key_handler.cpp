@@ -1,24 +1,19 @@
 #include "ui/key_handler.hpp"
 
+#include "core/apply_key.hpp"
+
 #include <array>
 #include <utility>
 
 namespace zorpa::ui {
 
 std::optional<std::string> keyboardKey(std::string_view key) {
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9')
+    // A digit or operator names its own key; the keyboard's other names for keys follow.
+    if (key.size() == 1 && core::isEditingKey(key))
         return std::string(key);
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> map{{
-        {"+", "+"},
-        {"-", "-"},
-        {"*", "*"},
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> aliases{{
         {"x", "*"},
         {"X", "*"},
-        {"/", "/"},
-        {"%", "%"},
-        {"(", "("},
-        {")", ")"},
-        {".", "."},
         {",", "."},
         {"=", "="},
         {"Enter", "="},
@@ -26,7 +21,7 @@ std::optional<std::string> keyboardKey(std::string_view key) {
         {"Escape", "clear"},
         {"Delete", "clear"},
     }};
-    for (const auto &[name, id] : map)
+    for (const auto &[name, id] : aliases)
         if (name == key)
             return std::string(id);
     return std::nullopt;
