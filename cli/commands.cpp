@@ -11,11 +11,11 @@ int runFlag(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runOffered(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runDefaults(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runAgo(const std::vector<std::string> &, std::ostream &, std::ostream &);
-int runConvert(const std::vector<std::string> &, std::ostream &, std::ostream &);
+int runCalc(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runRates(const std::vector<std::string> &, std::ostream &, std::ostream &);
 int runSession(const std::vector<std::string> &, std::ostream &, std::ostream &);
 
-// One line per command; each lives in its own cmd_*.cpp.
+// One line per command; each lives in its own cmd_NAME.cpp.
 const std::vector<Command> &commands() {
     static const std::vector<Command> all = {
         {"eval", "eval [--strict] [--] EXPR", "evaluate a sum and print its exact value", runEval},
@@ -31,7 +31,7 @@ const std::vector<Command> &commands() {
         {"calc",
          "calc [--in CODE] [--to CODE,CODE,...] [--locale TAG] [--rates FILE] "
          "[--fee CODE=PERCENT]... [--rate CODE=PER:VALUE[:flipped]]... [--] EXPR",
-         "convert a sum into several currencies", runConvert},
+         "convert a sum into several currencies", runCalc},
         {"rates",
          "rates fetch [--cacert FILE] [--timeout SECONDS] [--] [URL...] | rates check [--] FILE | "
          "rates build [--cacert FILE] [--timeout SECONDS] [--allow-shrink] --out FILE [--] "
