@@ -8,11 +8,7 @@
 
 namespace zorpa::cli {
 
-int runAgo(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("ago");
-    auto parsed = parseArgs(args, {}, {"--now"});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runAgo(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     // Also the order "ago TIME --now NOW".
     if (parsed.operands.size() == 3 && parsed.operands[1] == "--now" &&
         !parsed.values.count("--now")) {

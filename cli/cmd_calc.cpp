@@ -74,11 +74,7 @@ std::optional<std::string> addAdjustment(const std::string &option, const std::s
 
 } // namespace
 
-int runCalc(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("calc");
-    auto parsed = parseArgs(args, {}, {"--in", "--to", "--locale", "--rates", "--fee", "--rate"});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runCalc(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (parsed.operands.size() != 1)
         return usageError(self, "expects exactly one expression", err);
 

@@ -5,11 +5,7 @@
 
 namespace zorpa::cli {
 
-int runEval(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("eval");
-    auto parsed = parseArgs(args, {"--strict"});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runEval(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (parsed.operands.size() != 1)
         return usageError(self, "expects exactly one expression", err);
     const std::string &expression = parsed.operands[0];

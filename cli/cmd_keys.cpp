@@ -5,11 +5,7 @@
 
 namespace zorpa::cli {
 
-int runKeys(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("keys");
-    auto parsed = parseArgs(args, {});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runKeys(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     std::string expression;
     for (const auto &key : parsed.operands) {
         if (!core::isEditingKey(key))

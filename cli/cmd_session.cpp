@@ -204,11 +204,7 @@ std::optional<std::string> runLine(state::AppStore &store, SessionClock &clock,
 
 } // namespace
 
-int runSession(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("session");
-    auto parsed = parseArgs(args, {}, {"--state", "--locale", "--now"});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runSession(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (!parsed.operands.empty())
         return usageError(self, "takes no operands; commands come on standard input", err);
 

@@ -1,6 +1,7 @@
 #include "cli/command.hpp"
 
 #include <ostream>
+#include <utility>
 
 namespace zorpa::cli {
 
@@ -56,11 +57,17 @@ int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &ou
     return -1;
 }
 
-const Command &commandNamed(std::string_view name) {
-    for (const auto &command : commands())
-        if (command.name == name)
-            return command;
-    return commands().front(); // every caller names a command of the table
+int runCommand(const Command &command, const std::vector<std::string> &args, std::ostream &out,
+               std::ostream &err) {
+    ParsedArgs parsed;
+    if (command.subcommands) {
+        parsed.operands = args;
+        return command.run(command, std::move(parsed), out, err);
+    }
+    parsed = parseArgs(args, command.flags, command.valued);
+    if (int status = checkArgs(command, parsed, out, err); status >= 0)
+        return status;
+    return command.run(command, std::move(parsed), out, err);
 }
 
 } // namespace zorpa::cli

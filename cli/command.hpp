@@ -12,13 +12,6 @@ namespace zorpa::cli {
 
 constexpr int exitUsage = 2;
 
-struct Command {
-    std::string_view name;
-    std::string_view usage;   // shown by --help and after a usage error
-    std::string_view summary; // one line for the command list
-    int (*run)(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
-};
-
 // Options before operands, "--" ends them. Flags named in `flags` are boolean; "--help" is always
 // known. Anything else that starts with "-" (and is not just "-") is an unknown option.
 struct ParsedArgs {
@@ -30,11 +23,25 @@ struct ParsedArgs {
     std::vector<std::pair<std::string, std::string>> valueList;
     std::string missingValue; // the first such option given without one
 };
+
 ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags);
 // Options named in `valued` take the next argument, or the text after "=" ("--locale=de-DE"), as
 // their value.
 ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags,
                      const std::set<std::string> &valued);
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;   // shown by --help and after a usage error
+    std::string_view summary; // one line for the command list
+    // The command on its arguments, parsed with the options below; --help and option errors are
+    // answered before it runs.
+    int (*run)(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err);
+    std::set<std::string> flags{};  // boolean options
+    std::set<std::string> valued{}; // options with a value
+    // The arguments reach run unparsed, as operands, for its subcommands to parse.
+    bool subcommands = false;
+};
 
 // Handles --help and unknown options for a command; returns -1 when the command should go on.
 int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &out,
@@ -42,9 +49,11 @@ int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &ou
 // Prints a usage error for the command and returns the usage exit status.
 int usageError(const Command &command, std::string_view message, std::ostream &err);
 
+// Parses the arguments as the command takes them, answers --help and option errors, and runs it.
+int runCommand(const Command &command, const std::vector<std::string> &args, std::ostream &out,
+               std::ostream &err);
+
 // Every command of the tool, in the order --help lists them.
 const std::vector<Command> &commands();
-// The command of that name in the table.
-const Command &commandNamed(std::string_view name);
 
 } // namespace zorpa::cli

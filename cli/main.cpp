@@ -30,7 +30,7 @@ int main(int argc, char **argv) {
     for (const auto &command : commands()) {
         if (command.name == args[0]) {
             args.erase(args.begin());
-            return command.run(args, std::cout, std::cerr);
+            return runCommand(command, args, std::cout, std::cerr);
         }
     }
     std::cerr << "zorpa-cli: unknown command " << args[0] << "\n";
