@@ -1,24 +1,15 @@
 #include "core/apply_key.hpp"
 #include "core/expression.hpp"
+#include "fuzz/require.hpp"
 #include "tests/support/lenient_completion.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 using namespace zorpa::core;
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using zorpa::fuzzing::require;
 
 // One key identifier per line, applied in order from the empty expression.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

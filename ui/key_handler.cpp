@@ -8,18 +8,18 @@
 namespace zorpa::ui {
 
 std::optional<std::string> keyboardKey(std::string_view key) {
-    // A digit or operator names its own key; the keyboard's other names for keys follow.
+    // A digit or operator names its own key; the keyboard's other names for keys, by name, follow.
     if (key.size() == 1 && core::isEditingKey(key))
         return std::string(key);
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> aliases{{
-        {"x", "*"},
-        {"X", "*"},
         {",", "."},
         {"=", "="},
-        {"Enter", "="},
         {"Backspace", "back"},
-        {"Escape", "clear"},
         {"Delete", "clear"},
+        {"Enter", "="},
+        {"Escape", "clear"},
+        {"X", "*"},
+        {"x", "*"},
     }};
     for (const auto &[name, id] : aliases)
         if (name == key)
