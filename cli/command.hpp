@@ -30,13 +30,17 @@ ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::s
 ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags,
                      const std::set<std::string> &valued);
 
+struct Command;
+// A command's work on its arguments, parsed with its options; --help and option errors are
+// answered before it runs.
+using CommandRun = int(const Command &self, ParsedArgs parsed, std::ostream &out,
+                       std::ostream &err);
+
 struct Command {
     std::string_view name;
     std::string_view usage;   // shown by --help and after a usage error
     std::string_view summary; // one line for the command list
-    // The command on its arguments, parsed with the options below; --help and option errors are
-    // answered before it runs.
-    int (*run)(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err);
+    CommandRun *run;
     std::set<std::string> flags{};  // boolean options
     std::set<std::string> valued{}; // options with a value
     // The arguments reach run unparsed, as operands, for its subcommands to parse.

@@ -2,18 +2,8 @@
 
 namespace zorpa::cli {
 
-int runEval(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runKeys(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runFormat(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runExpr(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runName(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runFlag(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runOffered(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runDefaults(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runAgo(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runCalc(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runRates(const Command &, ParsedArgs, std::ostream &, std::ostream &);
-int runSession(const Command &, ParsedArgs, std::ostream &, std::ostream &);
+CommandRun runEval, runKeys, runFormat, runExpr, runName, runFlag, runOffered, runDefaults, runAgo,
+    runCalc, runRates, runSession;
 
 // One line per command; each lives in its own cmd_NAME.cpp.
 const std::vector<Command> &commands() {
