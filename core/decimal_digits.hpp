@@ -58,40 +58,11 @@ inline std::uint32_t digitCount(std::uint64_t v) {
     return guess + (v >= powersOfTen[guess] ? 1 : 0);
 }
 
-// Drops the zero digits at the end of v (not zero), adding their count to power; eight, four,
-// two and one at a time, since exact quotients can end in many. The divisors are constants,
-// which compile to multiplications.
-inline void stripManyZeros(std::uint64_t &v, std::int64_t &power) {
-    while (v % 100000000 == 0) {
-        v /= 100000000;
-        power += 8;
-    }
-    if (v % 10000 == 0) {
-        v /= 10000;
-        power += 4;
-    }
-    if (v % 100 == 0) {
-        v /= 100;
-        power += 2;
-    }
-    if (v % 10 == 0) {
-        v /= 10;
-        power += 1;
-    }
-}
-
-// The test inline, since most values end in another digit.
-inline void stripZeros(std::uint64_t &v, std::int64_t &power) {
-    if (v % 10 == 0) {
-        stripManyZeros(v, power);
-    }
-}
-
-// Drops the zero digits at the end of v, which is not zero; returns their count. A limb has at
-// most eight, and the lowest limb of a long value often several, so four, two and one at a time.
-inline std::uint32_t stripLimbZeros(std::uint32_t &v) {
+// Drops up to seven zero digits at the end of v (not zero), four, two and one at a time; returns
+// how many. The divisors are constants, which compile to multiplications.
+template <class Unsigned> std::uint32_t stripFewZeros(Unsigned &v) {
     std::uint32_t n = 0;
-    for (int i = 0; i < 2 && v % 10000 == 0; ++i) {
+    if (v % 10000 == 0) {
         v /= 10000;
         n += 4;
     }
@@ -104,6 +75,34 @@ inline std::uint32_t stripLimbZeros(std::uint32_t &v) {
         n += 1;
     }
     return n;
+}
+
+// Drops the zero digits at the end of v (not zero), adding their count to power; eight at a time
+// first, since exact quotients can end in many.
+inline void stripManyZeros(std::uint64_t &v, std::int64_t &power) {
+    while (v % 100000000 == 0) {
+        v /= 100000000;
+        power += 8;
+    }
+    power += stripFewZeros(v);
+}
+
+// The test inline, since most values end in another digit.
+inline void stripZeros(std::uint64_t &v, std::int64_t &power) {
+    if (v % 10 == 0) {
+        stripManyZeros(v, power);
+    }
+}
+
+// Drops the zero digits at the end of v, which is not zero; returns their count. A limb has at
+// most eight, and the lowest limb of a long value often several.
+inline std::uint32_t stripLimbZeros(std::uint32_t &v) {
+    std::uint32_t n = 0;
+    if (v % 100000000 == 0) {
+        v /= 100000000;
+        n = 8;
+    }
+    return n + stripFewZeros(v);
 }
 
 // The n digit characters as an integer; at most 19 of them.
