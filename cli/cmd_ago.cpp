@@ -3,7 +3,6 @@
 #include "core/format.hpp"
 #include "core/iso_instant.hpp"
 
-#include <chrono>
 #include <ostream>
 
 namespace zorpa::cli {
@@ -21,17 +20,11 @@ int runAgo(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostre
     if (!core::instantMillis(time))
         return usageError(self, "not an ISO 8601 time: " + time, err);
 
-    std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    if (auto given = parsed.values.find("--now"); given != parsed.values.end()) {
-        auto millis = core::instantMillis(given->second);
-        if (!millis)
-            return usageError(self, "not an ISO 8601 time: " + given->second, err);
-        now = *millis;
-    }
+    const auto now = nowOption(self, parsed, err);
+    if (!now)
+        return exitUsage;
     useHostLocale();
-    out << core::relativeTime(time, now).value_or("") << "\n";
+    out << core::relativeTime(time, *now).value_or("") << "\n";
     return 0;
 }
 

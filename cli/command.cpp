@@ -1,5 +1,8 @@
 #include "cli/command.hpp"
 
+#include "core/iso_instant.hpp"
+
+#include <chrono>
 #include <ostream>
 #include <utility>
 
@@ -55,6 +58,19 @@ int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &ou
     if (!parsed.missingValue.empty())
         return usageError(command, "option " + parsed.missingValue + " needs a value", err);
     return -1;
+}
+
+std::optional<std::int64_t> nowOption(const Command &command, const ParsedArgs &parsed,
+                                      std::ostream &err) {
+    const auto given = parsed.values.find("--now");
+    if (given == parsed.values.end())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const auto millis = core::instantMillis(given->second);
+    if (!millis)
+        usageError(command, "not an ISO 8601 time: " + given->second, err);
+    return millis;
 }
 
 int runCommand(const Command &command, const std::vector<std::string> &args, std::ostream &out,

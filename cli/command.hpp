@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -52,6 +54,10 @@ int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &ou
               std::ostream &err);
 // Prints a usage error for the command and returns the usage exit status.
 int usageError(const Command &command, std::string_view message, std::ostream &err);
+
+// The time --now names in milliseconds, else the clock's; none after a usage error, printed.
+std::optional<std::int64_t> nowOption(const Command &command, const ParsedArgs &parsed,
+                                      std::ostream &err);
 
 // Parses the arguments as the command takes them, answers --help and option errors, and runs it.
 int runCommand(const Command &command, const std::vector<std::string> &args, std::ostream &out,
