@@ -3,16 +3,11 @@
 #include "core/format.hpp"
 #include "core/iso_instant.hpp"
 
-#include <chrono>
 #include <ostream>
 
 namespace zorpa::cli {
 
-int runAgo(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("ago");
-    auto parsed = parseArgs(args, {}, {"--now"});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runAgo(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     // Also the order "ago TIME --now NOW".
     if (parsed.operands.size() == 3 && parsed.operands[1] == "--now" &&
         !parsed.values.count("--now")) {
@@ -25,17 +20,11 @@ int runAgo(const std::vector<std::string> &args, std::ostream &out, std::ostream
     if (!core::instantMillis(time))
         return usageError(self, "not an ISO 8601 time: " + time, err);
 
-    std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    if (auto given = parsed.values.find("--now"); given != parsed.values.end()) {
-        auto millis = core::instantMillis(given->second);
-        if (!millis)
-            return usageError(self, "not an ISO 8601 time: " + given->second, err);
-        now = *millis;
-    }
+    const auto now = nowOption(self, parsed, err);
+    if (!now)
+        return exitUsage;
     useHostLocale();
-    out << core::relativeTime(time, now).value_or("") << "\n";
+    out << core::relativeTime(time, *now).value_or("") << "\n";
     return 0;
 }
 

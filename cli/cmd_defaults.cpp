@@ -7,11 +7,7 @@
 
 namespace zorpa::cli {
 
-int runDefaults(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("defaults");
-    auto parsed = parseArgs(args, {}, {"--locale"});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runDefaults(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (!parsed.operands.empty())
         return usageError(self, "takes no operands", err);
 

@@ -6,11 +6,7 @@
 
 namespace zorpa::cli {
 
-int runExpr(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("expr");
-    auto parsed = parseArgs(args, {}, {"--locale"});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runExpr(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (parsed.operands.size() != 1)
         return usageError(self, "expects exactly one expression", err);
 

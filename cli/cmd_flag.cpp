@@ -5,11 +5,7 @@
 
 namespace zorpa::cli {
 
-int runFlag(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("flag");
-    auto parsed = parseArgs(args, {});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runFlag(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (parsed.operands.size() != 1)
         return usageError(self, "expects exactly one currency code", err);
     out << core::flagCode(parsed.operands[0]).value_or("none") << "\n";

@@ -7,11 +7,7 @@
 
 namespace zorpa::cli {
 
-int runFormat(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("format");
-    auto parsed = parseArgs(args, {"--canonical"}, {"--locale"});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runFormat(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (parsed.operands.size() != 2)
         return usageError(self, "expects an amount and a currency code", err);
     auto amount = core::Decimal::fromText(parsed.operands[0]);

@@ -6,11 +6,7 @@
 
 namespace zorpa::cli {
 
-int runName(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("name");
-    auto parsed = parseArgs(args, {});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runName(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (parsed.operands.size() != 1)
         return usageError(self, "expects exactly one currency code", err);
     useHostLocale();

@@ -70,8 +70,8 @@ int check(const Command &self, const std::vector<std::string> &args, std::ostrea
 
 } // namespace
 
-int runRates(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("rates");
+int runRates(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
+    const std::vector<std::string> &args = parsed.operands;
     if (args.empty())
         return usageError(self, "expects fetch, check or build", err);
     const std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -1,6 +1,5 @@
 #include "cli/command.hpp"
 #include "cli/host_locale.hpp"
-#include "core/iso_instant.hpp"
 #include "core/json_text.hpp"
 #include "core/utf8.hpp"
 #include "shell/platform/storage.hpp"
@@ -10,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <chrono>
 #include <iostream>
 #include <sstream>
 
@@ -204,23 +202,13 @@ std::optional<std::string> runLine(state::AppStore &store, SessionClock &clock,
 
 } // namespace
 
-int runSession(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    const Command &self = commandNamed("session");
-    auto parsed = parseArgs(args, {}, {"--state", "--locale", "--now"});
-    if (int status = checkArgs(self, parsed, out, err); status >= 0)
-        return status;
+int runSession(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (!parsed.operands.empty())
         return usageError(self, "takes no operands; commands come on standard input", err);
 
-    platform::Millis start = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
-    if (auto now = parsed.values.find("--now"); now != parsed.values.end()) {
-        auto millis = core::instantMillis(now->second);
-        if (!millis)
-            return usageError(self, "not an ISO 8601 time: " + now->second, err);
-        start = *millis;
-    }
+    const auto now = nowOption(self, parsed, err);
+    if (!now)
+        return exitUsage;
     std::optional<std::string_view> tag;
     if (auto locale = parsed.values.find("--locale"); locale != parsed.values.end())
         tag = locale->second;
@@ -230,7 +218,7 @@ int runSession(const std::vector<std::string> &args, std::ostream &out, std::ost
                      ? platform::makeItemFileStorage(parsed.values["--state"],
                                                      std::string(state::storageKey))
                      : platform::makeMemoryStorage();
-    SessionClock clock(start);
+    SessionClock clock(*now);
     NoHttp http;
     state::AppStore store({http, clock, state.get()}, state::AppStore::initialState(tag));
     store.restoreState();

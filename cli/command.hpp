@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,13 +13,6 @@
 namespace zorpa::cli {
 
 constexpr int exitUsage = 2;
-
-struct Command {
-    std::string_view name;
-    std::string_view usage;   // shown by --help and after a usage error
-    std::string_view summary; // one line for the command list
-    int (*run)(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
-};
 
 // Options before operands, "--" ends them. Flags named in `flags` are boolean; "--help" is always
 // known. Anything else that starts with "-" (and is not just "-") is an unknown option.
@@ -30,11 +25,29 @@ struct ParsedArgs {
     std::vector<std::pair<std::string, std::string>> valueList;
     std::string missingValue; // the first such option given without one
 };
+
 ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags);
 // Options named in `valued` take the next argument, or the text after "=" ("--locale=de-DE"), as
 // their value.
 ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags,
                      const std::set<std::string> &valued);
+
+struct Command;
+// A command's work on its arguments, parsed with its options; --help and option errors are
+// answered before it runs.
+using CommandRun = int(const Command &self, ParsedArgs parsed, std::ostream &out,
+                       std::ostream &err);
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;   // shown by --help and after a usage error
+    std::string_view summary; // one line for the command list
+    CommandRun *run;
+    std::set<std::string> flags{};  // boolean options
+    std::set<std::string> valued{}; // options with a value
+    // The arguments reach run unparsed, as operands, for its subcommands to parse.
+    bool subcommands = false;
+};
 
 // Handles --help and unknown options for a command; returns -1 when the command should go on.
 int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &out,
@@ -42,9 +55,15 @@ int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &ou
 // Prints a usage error for the command and returns the usage exit status.
 int usageError(const Command &command, std::string_view message, std::ostream &err);
 
+// The time --now names in milliseconds, else the clock's; none after a usage error, printed.
+std::optional<std::int64_t> nowOption(const Command &command, const ParsedArgs &parsed,
+                                      std::ostream &err);
+
+// Parses the arguments as the command takes them, answers --help and option errors, and runs it.
+int runCommand(const Command &command, const std::vector<std::string> &args, std::ostream &out,
+               std::ostream &err);
+
 // Every command of the tool, in the order --help lists them.
 const std::vector<Command> &commands();
-// The command of that name in the table.
-const Command &commandNamed(std::string_view name);
 
 } // namespace zorpa::cli

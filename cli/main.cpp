@@ -3,67 +3,9 @@
 #include <iostream>
 
 namespace zorpa::cli {
+namespace {
 
-ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags) {
-    return parseArgs(args, flags, {});
-}
-
-ParsedArgs parseArgs(const std::vector<std::string> &args, const std::set<std::string> &flags,
-                     const std::set<std::string> &valued) {
-    ParsedArgs parsed;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        const std::string name = arg.substr(0, arg.find('='));
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            optionsEnded = true; // the first operand ends the options
-            parsed.operands.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || flags.count(arg)) {
-            parsed.flags.insert(arg);
-        } else if (valued.count(name) && name != arg) {
-            parsed.values[name] = arg.substr(name.size() + 1);
-            parsed.valueList.emplace_back(name, parsed.values[name]);
-        } else if (valued.count(arg) && i + 1 < args.size()) {
-            parsed.values[arg] = args[++i];
-            parsed.valueList.emplace_back(arg, parsed.values[arg]);
-        } else if (valued.count(arg)) {
-            parsed.missingValue = arg;
-        } else if (parsed.unknown.empty()) {
-            parsed.unknown = arg;
-        }
-    }
-    return parsed;
-}
-
-int usageError(const Command &command, std::string_view message, std::ostream &err) {
-    err << "zorpa-cli " << command.name << ": " << message << "\n"
-        << "usage: zorpa-cli " << command.usage << "\n";
-    return exitUsage;
-}
-
-int checkArgs(const Command &command, const ParsedArgs &parsed, std::ostream &out,
-              std::ostream &err) {
-    if (parsed.flags.count("--help")) {
-        out << "usage: zorpa-cli " << command.usage << "\n";
-        return 0;
-    }
-    if (!parsed.unknown.empty())
-        return usageError(command, "unknown option " + parsed.unknown, err);
-    if (!parsed.missingValue.empty())
-        return usageError(command, "option " + parsed.missingValue + " needs a value", err);
-    return -1;
-}
-
-const Command &commandNamed(std::string_view name) {
-    for (const auto &command : commands())
-        if (command.name == name)
-            return command;
-    return commands().front(); // every caller names a command of the table
-}
-
-static void printTopUsage(std::ostream &os) {
+void printTopUsage(std::ostream &os) {
     os << "usage: zorpa-cli COMMAND [OPTION...] [--] [OPERAND...]\n\ncommands:\n";
     for (const auto &c : commands())
         os << "  " << c.name << std::string(c.name.size() < 10 ? 10 - c.name.size() : 1, ' ')
@@ -71,6 +13,7 @@ static void printTopUsage(std::ostream &os) {
     os << "\nzorpa-cli COMMAND --help describes one command.\n";
 }
 
+} // namespace
 } // namespace zorpa::cli
 
 int main(int argc, char **argv) {
@@ -87,7 +30,7 @@ int main(int argc, char **argv) {
     for (const auto &command : commands()) {
         if (command.name == args[0]) {
             args.erase(args.begin());
-            return command.run(args, std::cout, std::cerr);
+            return runCommand(command, args, std::cout, std::cerr);
         }
     }
     std::cerr << "zorpa-cli: unknown command " << args[0] << "\n";

@@ -134,6 +134,15 @@ std::optional<Decimal> convert(const Decimal &amount, std::string_view from, std
     return dollars->times(*toRate);
 }
 
+std::optional<Decimal> amountIn(const Decimal &amount, std::string_view active,
+                                std::string_view code, const RateTable *rates) {
+    if (code == active)
+        return amount;
+    if (!rates)
+        return std::nullopt;
+    return convert(amount, active, code, *rates);
+}
+
 std::shared_ptr<const RateTable>
 EffectiveRatesCache::get(const std::shared_ptr<const RateTable> &market,
                          const std::shared_ptr<const Adjustments> &adjustments) {
@@ -170,6 +179,16 @@ std::shared_ptr<const Adjustments> withAdjustment(const std::shared_ptr<const Ad
     if (adjustment)
         next->emplace(std::string(code), *adjustment);
     return next;
+}
+
+std::optional<Adjustment> adjustmentOf(const std::shared_ptr<const Adjustments> &adjustments,
+                                       std::string_view code) {
+    if (!adjustments)
+        return std::nullopt;
+    auto it = adjustments->find(code);
+    if (it == adjustments->end())
+        return std::nullopt;
+    return it->second;
 }
 
 std::optional<std::string> adjustmentBadge(const std::optional<Adjustment> &adjustment) {

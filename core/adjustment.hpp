@@ -55,6 +55,11 @@ RateTable effectiveRates(const RateTable &market, const Adjustments &adjustments
 std::optional<Decimal> convert(const Decimal &amount, std::string_view from, std::string_view to,
                                const RateTable &rates);
 
+// An amount typed in `active` as shown in `code`: the amount itself in its own currency, else
+// converted with `rates`; none without rates or when a rate is missing.
+std::optional<Decimal> amountIn(const Decimal &amount, std::string_view active,
+                                std::string_view code, const RateTable *rates);
+
 // Holds the effective table of the last pair of inputs, recognised by identity, not content.
 class EffectiveRatesCache {
   public:
@@ -93,6 +98,10 @@ std::shared_ptr<const RateTable> currentRates(const Record &record) {
 std::shared_ptr<const Adjustments> withAdjustment(const std::shared_ptr<const Adjustments> &current,
                                                   std::string_view code,
                                                   const std::optional<Adjustment> &adjustment);
+
+// The adjustment of `code` in a store's map; none when it has none or there is no map.
+std::optional<Adjustment> adjustmentOf(const std::shared_ptr<const Adjustments> &adjustments,
+                                       std::string_view code);
 
 // The row's badge: "Your rate", or the fee as "+3% fee" / "−2% fee" (U+2212); none without one.
 std::optional<std::string> adjustmentBadge(const std::optional<Adjustment> &adjustment);

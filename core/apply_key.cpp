@@ -117,6 +117,10 @@ std::string pressOperator(std::string_view expression, char op) {
 
 } // namespace
 
+bool isEditingKey(std::string_view key) {
+    return std::find(editingKeys.begin(), editingKeys.end(), key) != editingKeys.end();
+}
+
 std::string applyKey(std::string_view expression, std::string_view key) {
     if (key == "clear") {
         return {};

@@ -77,16 +77,17 @@ class Decimal {
     }
     const std::uint32_t *longLimbs() const { return heap_ ? heap_->data() : limbs_; }
 
-    static Decimal zero(bool negative);
+    static inline Decimal zero(bool negative);
     // The whole grammar of fromText, exponents and long coefficients included.
     static std::optional<Decimal> fromAnyText(std::string_view text);
     // coefficient * 10^lowPower (coefficient < 10^19), normalised, built inside the optional.
     static std::optional<Decimal> shortValue(bool negative, std::uint64_t coefficient,
                                              std::int64_t lowPower);
     // Makes this zero value coefficient * 10^lowPower, normalised; coefficient < 10^19.
-    void setShort(bool negative, std::uint64_t coefficient, std::int64_t lowPower);
+    inline void setShort(bool negative, std::uint64_t coefficient, std::int64_t lowPower);
     // coefficient * 10^lowPower, normalised; coefficient < 10^19.
-    static Decimal fromCoefficient(bool negative, std::uint64_t coefficient, std::int64_t lowPower);
+    static inline Decimal fromCoefficient(bool negative, std::uint64_t coefficient,
+                                          std::int64_t lowPower);
     // The sum of limbs[i] * 10^(scale + 9i), scale a multiple of 9, normalised.
     static Decimal fromLimbs(bool negative, const std::uint32_t *limbs, std::size_t count,
                              std::int64_t scale);

@@ -403,19 +403,16 @@ Result<Decimal, ExpressionError> evaluate(std::string_view expression) {
 }
 
 std::optional<Decimal> evaluateLenient(std::string_view expression) {
-    std::string_view trimmed = expression;
-    while (!trimmed.empty()) {
-        const char last = trimmed.back();
-        if (last != '+' && last != '-' && last != '*' && last != '/' && last != '(') {
-            break;
-        }
-        trimmed.remove_suffix(1);
-    }
-    auto result = evaluateText(trimmed, true);
+    auto result = evaluateText(trimTrailingOperators(expression), true);
     if (!result) {
         return std::nullopt;
     }
     return std::move(result.value());
+}
+
+std::string_view trimTrailingOperators(std::string_view expression) {
+    const std::size_t end = expression.find_last_not_of("+-*/(");
+    return expression.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
 int bracketDepth(std::string_view expression) {

@@ -33,6 +33,8 @@ Result<std::vector<Token>, ExpressionError> tokenize(std::string_view expression
 Result<Decimal, ExpressionError> evaluate(std::string_view expression);
 // Live value of an unfinished expression: trailing operators and "(" dropped, brackets closed.
 std::optional<Decimal> evaluateLenient(std::string_view expression);
+// The expression without its trailing run of "+", "-", "*", "/" and "(".
+std::string_view trimTrailingOperators(std::string_view expression);
 // Count of "(" minus count of ")"; may be negative.
 int bracketDepth(std::string_view expression);
 // True when the text holds an operator, percent or bracket beyond a leading minus sign.

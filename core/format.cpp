@@ -5,6 +5,7 @@
 #include "core/iso_instant.hpp"
 #include "core/locale_services.hpp"
 #include "core/number_form.hpp"
+#include "core/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -64,22 +65,10 @@ const std::array<std::string, 10> &digitGlyphs(std::string_view locale) {
     platform::NumberFormatOptions plain;
     plain.grouping = false;
     if (auto text = localeServices().formatNumber(locale, "1234567890", plain)) {
-        std::vector<std::string> points;
-        for (std::size_t i = 0; i < text->size();) {
-            std::size_t length = 1;
-            const auto lead = static_cast<unsigned char>((*text)[i]);
-            if (lead >= 0xF0)
-                length = 4;
-            else if (lead >= 0xE0)
-                length = 3;
-            else if (lead >= 0xC0)
-                length = 2;
-            points.push_back(text->substr(i, length));
-            i += length;
-        }
+        const std::vector<std::string_view> points = utf8Characters(*text);
         if (points.size() == 10)
             for (int i = 0; i < 10; ++i)
-                glyphs[(i + 1) % 10] = points[i];
+                glyphs[(i + 1) % 10] = std::string(points[i]);
     }
     return entries.emplace(std::string(locale), glyphs).first->second;
 }

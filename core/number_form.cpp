@@ -1,6 +1,7 @@
 #include "core/number_form.hpp"
 
 #include "core/locale_services.hpp"
+#include "core/utf8.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,18 +29,6 @@ bool allDigits(std::string_view text) {
     return true;
 }
 
-// The code points of a UTF-8 text, each as its own text.
-std::vector<std::string> codePoints(std::string_view text) {
-    std::vector<std::string> points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        points.emplace_back(text.substr(i, length));
-        i += length;
-    }
-    return points;
-}
-
 // A formatted number taken apart: what stands before the first digit and after the last, the
 // runs of digits (as values) and the texts between them.
 struct Pieces {
@@ -52,7 +41,7 @@ std::optional<Pieces> takeApart(std::string_view text, const std::array<std::str
     Pieces pieces;
     bool seenDigit = false;
     std::string between;
-    for (const std::string &point : codePoints(text)) {
+    for (const std::string_view point : utf8Characters(text)) {
         int value = -1;
         for (int d = 0; d < 10; ++d)
             if (point == digits[d])
@@ -130,7 +119,7 @@ bool NumberForm::readDigits(const platform::Locale &services, std::string_view l
     const auto digitText = services.formatNumber(locale, "1234567890", plain);
     if (!digitText)
         return false;
-    const std::vector<std::string> digitPoints = codePoints(*digitText);
+    const std::vector<std::string_view> digitPoints = utf8Characters(*digitText);
     if (digitPoints.size() != 10)
         return false;
     for (int i = 0; i < 10; ++i)

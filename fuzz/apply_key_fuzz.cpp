@@ -1,33 +1,15 @@
 #include "core/apply_key.hpp"
 #include "core/expression.hpp"
+#include "fuzz/require.hpp"
+#include "tests/support/lenient_completion.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 using namespace zorpa::core;
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-// What evaluateLenient hands to evaluate, so a failure can be checked for its cause.
-std::string completed(std::string expression) {
-    while (!expression.empty() &&
-           std::string_view("+-*/(").find(expression.back()) != std::string_view::npos) {
-        expression.pop_back();
-    }
-    const int depth = bracketDepth(expression);
-    return expression + std::string(depth > 0 ? static_cast<std::size_t>(depth) : 0, ')');
-}
-
-} // namespace
+using zorpa::fuzzing::require;
 
 // One key identifier per line, applied in order from the empty expression.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -43,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(bracketDepth(expression) >= 0);
         if (!evaluateLenient(expression)) {
             // Typing leaves division by zero as the only way to have no value.
-            const auto strict = evaluate(completed(expression));
+            const auto strict = evaluate(zorpa::testing::lenientCompletion(expression));
             require(!strict && strict.error().message == "Division by zero");
         }
     }

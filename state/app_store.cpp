@@ -155,9 +155,7 @@ std::optional<core::Decimal> AppStore::amountIn(std::string_view code) const {
     auto value = currentValue();
     if (!value)
         return std::nullopt;
-    if (code == state_.active)
-        return value;
-    return core::convert(*value, state_.active, code, *currentRates());
+    return core::amountIn(*value, state_.active, code, currentRates().get());
 }
 
 void AppStore::setActive(const std::string &code) {
@@ -165,7 +163,7 @@ void AppStore::setActive(const std::string &code) {
         return;
     std::string expr;
     if (auto value = currentValue()) {
-        auto converted = core::convert(*value, state_.active, code, *currentRates());
+        auto converted = core::amountIn(*value, state_.active, code, currentRates().get());
         if (converted && !converted->isZero())
             expr = core::formatCanonical(*converted, code);
     }
@@ -235,7 +233,7 @@ void AppStore::setAdjustment(const std::string &code, std::optional<core::Adjust
 void AppStore::recordHistory() {
     if (!state_.keepHistory || state_.fresh)
         return;
-    const std::string expr = trimTrailingOperators(state_.expr);
+    const std::string expr(core::trimTrailingOperators(state_.expr));
     auto value = core::evaluateLenient(expr);
     if (!value || value->isZero())
         return;
@@ -243,8 +241,7 @@ void AppStore::recordHistory() {
     HistoryEntry entry;
     const auto rates = currentRates();
     auto addValue = [&](const std::string &code) {
-        auto amount =
-            code == state_.active ? value : core::convert(*value, state_.active, code, *rates);
+        auto amount = core::amountIn(*value, state_.active, code, rates.get());
         if (amount)
             entry.values.emplace_back(code, core::formatCanonical(*amount, code));
     };
@@ -299,6 +296,18 @@ void AppStore::setKeepHistory(bool keep) {
 
 void AppStore::setHaptics(bool on) {
     setState([&](AppState &s) { s.haptics = on; });
+}
+
+void AppStore::restoreState() {
+    std::optional<std::string> stored;
+    if (services_.storage)
+        stored = services_.storage->get(storageKey);
+    RestoreResult result = mergeStored(state_, stored);
+    if (stored && !result.whole)
+        keepAside(*services_.storage, *stored, services_.clock.now());
+    if (result.outcome == RestoreOutcome::unreadable)
+        return;
+    setState([&](AppState &s) { s = std::move(result.state); }, false);
 }
 
 } // namespace zorpa::state

@@ -13,12 +13,6 @@ std::string base36(platform::Millis ms) {
     return text;
 }
 
-std::string trimTrailingOperators(std::string_view expr) {
-    auto end = expr.find_last_not_of("+-*/(");
-    return std::string(end == std::string_view::npos ? std::string_view{}
-                                                     : expr.substr(0, end + 1));
-}
-
 static const std::string *valueOf(const HistoryEntry &entry, const std::string &code) {
     for (const auto &[c, v] : entry.values)
         if (c == code)

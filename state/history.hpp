@@ -31,8 +31,6 @@ constexpr platform::Millis mergeWindow = 60'000;
 
 // Milliseconds in base 36 with digits 0-9 and a-z.
 std::string base36(platform::Millis ms);
-// `expr` without its trailing run of "+", "-", "*", "/" and "(".
-std::string trimTrailingOperators(std::string_view expr);
 // The history after a new recording: dropped, merged into the newest entry, or put in front.
 History mergeHistory(const History &history, const HistoryEntry &entry);
 

@@ -256,27 +256,13 @@ std::string asideKey(platform::Millis now) {
     return std::string(storageKey) + "-unreadable-" + core::compactUtc(now);
 }
 
-// Copies a stored text that did not read whole beside the store, under a name that no later copy
-// takes, before the first change overwrites it.
-static void keepAside(platform::Storage &storage, std::string_view text, platform::Millis now) {
+void keepAside(platform::Storage &storage, std::string_view text, platform::Millis now) {
     const std::string first = asideKey(now);
     std::string key = first;
     for (int n = 2; storage.get(key); ++n)
         key = first + "-" + std::to_string(n);
     const char *kept = storage.set(key, text) ? "; it is kept as" : ", nor kept as";
     std::fprintf(stderr, "The stored state could not be read whole%s %s\n", kept, key.c_str());
-}
-
-void AppStore::restoreState() {
-    std::optional<std::string> stored;
-    if (services_.storage)
-        stored = services_.storage->get(storageKey);
-    RestoreResult result = mergeStored(state_, stored);
-    if (stored && !result.whole)
-        keepAside(*services_.storage, *stored, services_.clock.now());
-    if (result.outcome == RestoreOutcome::unreadable)
-        return;
-    setState([&](AppState &s) { s = std::move(result.state); }, false);
 }
 
 } // namespace zorpa::state

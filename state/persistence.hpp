@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace zorpa::platform {
+class Storage;
+} // namespace zorpa::platform
+
 namespace zorpa::state {
 
 // The storage item that holds the user's state between runs.
@@ -41,6 +45,10 @@ struct RestoreResult {
 // Where a stored text that did not read whole is kept: "zorpa-unreadable-" and the time in UTC,
 // for example zorpa-unreadable-20261219T074512345Z.
 std::string asideKey(platform::Millis now);
+
+// Copies a stored text that did not read whole beside the store, under a name that no later copy
+// takes, before the first change overwrites it; says on standard error where it went.
+void keepAside(platform::Storage &storage, std::string_view text, platform::Millis now);
 
 // Merges a stored text over `current`, read within storedLimits. A field of the wrong kind keeps
 // its current value, since the record's types cannot hold it; a `lastChecked` that is no time a

@@ -1,15 +1,12 @@
 #include "ui/amount_text_size.hpp"
 
-#include <cstddef>
+#include "core/utf8.hpp"
 
 namespace zorpa::ui {
 
 double amountTextSize(std::string_view text) {
     // Characters, not bytes: group separators such as U+202F take three bytes.
-    std::size_t length = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++length;
+    const std::size_t length = core::utf8Length(text);
     if (length <= 11)
         return 1.75;
     if (length <= 14)

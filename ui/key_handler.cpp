@@ -1,32 +1,27 @@
 #include "ui/key_handler.hpp"
 
+#include "core/apply_key.hpp"
+
 #include <array>
 #include <utility>
 
 namespace zorpa::ui {
 
 std::optional<std::string> keyboardKey(std::string_view key) {
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9')
+    // A digit or operator names its own key; the keyboard's other names for keys, by name, follow.
+    if (key.size() == 1 && core::isEditingKey(key))
         return std::string(key);
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> map{{
-        {"+", "+"},
-        {"-", "-"},
-        {"*", "*"},
-        {"x", "*"},
-        {"X", "*"},
-        {"/", "/"},
-        {"%", "%"},
-        {"(", "("},
-        {")", ")"},
-        {".", "."},
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> aliases{{
         {",", "."},
         {"=", "="},
-        {"Enter", "="},
         {"Backspace", "back"},
-        {"Escape", "clear"},
         {"Delete", "clear"},
+        {"Enter", "="},
+        {"Escape", "clear"},
+        {"X", "*"},
+        {"x", "*"},
     }};
-    for (const auto &[name, id] : map)
+    for (const auto &[name, id] : aliases)
         if (name == key)
             return std::string(id);
     return std::nullopt;

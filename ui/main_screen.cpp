@@ -17,15 +17,6 @@ namespace {
 
 const std::string noAmount = "\u2014";
 
-std::optional<core::Adjustment> adjustmentOf(const state::AppState &s, std::string_view code) {
-    if (!s.adjustments)
-        return std::nullopt;
-    auto it = s.adjustments->find(code);
-    if (it == s.adjustments->end())
-        return std::nullopt;
-    return it->second;
-}
-
 } // namespace
 
 state::CodeList reorderedCurrencies(const state::CodeList &codes, std::string_view dragged,
@@ -129,13 +120,7 @@ LiveTexts::Row MainScreen::liveRow(const std::string &code,
                                    const std::string &expression) const {
     const state::AppState &s = store_.getState();
     const bool active = code == s.active;
-    std::optional<core::Decimal> amount;
-    if (value) {
-        if (active)
-            amount = value;
-        else if (rates)
-            amount = core::convert(*value, s.active, code, *rates);
-    }
+    const auto amount = value ? core::amountIn(*value, s.active, code, rates) : std::nullopt;
     LiveTexts::Row row;
     row.amount = amount ? core::formatAmount(*amount, code) : noAmount;
     row.amountSize = amountTextSize(row.amount);
@@ -172,19 +157,6 @@ void MainScreen::cancel(std::optional<platform::Scheduler::TimerId> &timer) {
         scheduler_.cancel(*timer);
         timer.reset();
     }
-}
-
-std::optional<core::Decimal> MainScreen::amountIn(const std::string &code) const {
-    const auto value = store_.currentValue();
-    if (!value)
-        return std::nullopt;
-    const state::AppState &s = store_.getState();
-    if (code == s.active)
-        return value;
-    const auto rates = store_.currentRates();
-    if (!rates)
-        return std::nullopt;
-    return core::convert(*value, s.active, code, *rates);
 }
 
 const MainScreen::RowTexts &MainScreen::rowTexts(const std::string &code) const {
@@ -238,7 +210,7 @@ MainScreenModel MainScreen::model() const {
         row.amountSize = live.amountSize;
         row.expression = std::move(live.expression);
         if (s.adjustments && !s.adjustments->empty())
-            row.badge = core::adjustmentBadge(adjustmentOf(s, code));
+            row.badge = core::adjustmentBadge(core::adjustmentOf(s.adjustments, code));
         row.subtitle = row.badge && !editing_ ? *row.badge : texts.name;
         row.rateText = row.badge ? *row.badge : "Market rate";
         row.rateLabel = row.badge ? code + " rate: " + *row.badge : texts.marketRateLabel;
@@ -276,7 +248,7 @@ void MainScreen::handleKey(std::string_view key, bool fromKeypad) {
 
 void MainScreen::copyAmount(const std::string &code,
                             std::function<void(std::optional<std::string>)> done) {
-    const auto amount = amountIn(code);
+    const auto amount = store_.amountIn(code);
     if (!amount) {
         done(std::nullopt);
         return;
@@ -305,7 +277,7 @@ std::optional<std::string> MainScreen::summaryText() const {
         return std::nullopt;
     const state::AppState &s = store_.getState();
     const auto line = [&](const std::string &code) -> std::optional<std::string> {
-        const auto amount = amountIn(code);
+        const auto amount = store_.amountIn(code);
         if (!amount)
             return std::nullopt;
         return core::formatAmount(*amount, code) + " " + code;

@@ -123,8 +123,6 @@ class MainScreen {
     }
     LiveTexts::Row liveRow(const std::string &code, const std::optional<core::Decimal> &value,
                            const core::RateTable *rates, const std::string &expression) const;
-    // The amount of the current value in `code`, as the rows show it.
-    std::optional<core::Decimal> amountIn(const std::string &code) const;
     // Texts of a row that depend on its code alone, worked out once per code.
     struct RowTexts {
         std::optional<std::string> flag;

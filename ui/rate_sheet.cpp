@@ -1,5 +1,6 @@
 #include "ui/rate_sheet.hpp"
 
+#include "core/adjustment.hpp"
 #include "core/currency_catalogue.hpp"
 #include "core/decimal.hpp"
 #include "core/locale_services.hpp"
@@ -37,15 +38,6 @@ std::size_t spaceLength(std::string_view text) {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::optional<core::Adjustment> adjustmentOf(const state::AppState &s, std::string_view code) {
-    if (!s.adjustments)
-        return std::nullopt;
-    auto it = s.adjustments->find(code);
-    if (it == s.adjustments->end())
-        return std::nullopt;
-    return it->second;
 }
 
 } // namespace
@@ -171,7 +163,7 @@ bool isValidOwnRate(double rate) {
 RateSheet::RateSheet(state::AppStore &store, std::string code, std::function<void()> onClose)
     : store_(store), code_(std::move(code)), onClose_(std::move(onClose)) {
     const state::AppState &s = store_.getState();
-    const auto existing = adjustmentOf(s, code_);
+    const auto existing = core::adjustmentOf(s.adjustments, code_);
     const bool ownRate = existing && existing->kind == core::Adjustment::Kind::rate;
     if (ownRate && core::isCurrencyCode(existing->per)) {
         compareWith_ = existing->per;
@@ -329,7 +321,7 @@ RateSheetModel RateSheet::model() const {
     out.rateExplanation = "The rate your bank or money changer gives you. Zorpa uses it for " +
                           code_ + " everywhere until you switch back to the market rate.";
 
-    const bool adjusted = adjustmentOf(s, code_).has_value();
+    const bool adjusted = core::adjustmentOf(s.adjustments, code_).has_value();
     out.saveLabel = mode_ == RateMode::market && adjusted ? "Use the market rate" : "Save";
     out.savable = savable();
     return out;

@@ -1,6 +1,7 @@
 #include "core/apply_key.hpp"
 
 #include "core/expression.hpp"
+#include "tests/support/lenient_completion.hpp"
 
 #include <gtest/gtest.h>
 
@@ -203,16 +204,6 @@ TEST(ApplyKey, LengthLimitIsCheckedBeforeTheKey) {
     EXPECT_EQ(applyKey(text, "5"), text + "*5");
 }
 
-// The lenient evaluator's own completion, so that a failure can be told apart.
-std::string completed(std::string expression) {
-    while (!expression.empty() &&
-           std::string_view("+-*/(").find(expression.back()) != std::string_view::npos) {
-        expression.pop_back();
-    }
-    const int depth = bracketDepth(expression);
-    return expression + std::string(depth > 0 ? static_cast<std::size_t>(depth) : 0, ')');
-}
-
 std::size_t longestNumber(const std::string &expression) {
     std::size_t longest = 0;
     std::size_t current = 0;
@@ -250,7 +241,7 @@ TEST(ApplyKey, TypedExpressionsAlwaysHaveALenientValueUnlessDividingByZero) {
             if (evaluateLenient(expression)) {
                 continue;
             }
-            const auto strict = evaluate(completed(expression));
+            const auto strict = evaluate(zorpa::testing::lenientCompletion(expression));
             ASSERT_FALSE(strict.ok());
             ASSERT_EQ(strict.error().message, "Division by zero");
             ++divisionsByZero;

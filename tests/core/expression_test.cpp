@@ -1,5 +1,5 @@
 #include "core/expression.hpp"
-#include "tests/support/valid_utf8.hpp"
+#include "core/utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@
 
 namespace zorpa::core {
 namespace {
-
-using zorpa::testing::isValidUtf8;
 
 // The value's plain text, or the error message in brackets.
 std::string strict(std::string_view expression) {
@@ -272,8 +270,7 @@ TEST(Evaluate, RandomBytesNeverBreakTheEvaluator) {
         if (result) {
             ++values;
             // A complete expression is its own lenient completion.
-            if (!text.empty() && bracketDepth(text) == 0 &&
-                std::string_view("+-*/(").find(text.back()) == std::string_view::npos) {
+            if (!text.empty() && bracketDepth(text) == 0 && trimTrailingOperators(text) == text) {
                 EXPECT_EQ(lenient(text), result.value().toFixed());
             }
         } else {

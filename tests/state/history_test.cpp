@@ -1,3 +1,4 @@
+#include "core/expression.hpp"
 #include "state/history.hpp"
 #include "tests/fakes/fake_locale.hpp"
 #include "tests/state/store_fixture.hpp"
@@ -34,7 +35,7 @@ TEST_F(HistoryTest, TrailingOperatorsAndOpeningBracketsAreTrimmed) {
         {"12*(", "12"},     {"100+", "100"}, {"5+(", "5"},    {"5%", "5%"},
         {"(5+3)", "(5+3)"}, {"-(", ""},      {"(5+3", "(5+3"}};
     for (auto [in, out] : cases)
-        EXPECT_EQ(trimTrailingOperators(in), out) << in;
+        EXPECT_EQ(core::trimTrailingOperators(in), out) << in;
 }
 
 TEST_F(HistoryTest, ContinuedCalculationMergesIntoOneEntryWithTheFirstId) {

@@ -27,13 +27,7 @@ struct RateFixture : testing::StoreFixture {
     }
     void adjust(const std::string &code, core::Adjustment a) { store.setAdjustment(code, a); }
     std::optional<core::Adjustment> adjustmentOf(const std::string &code) const {
-        const auto &map = store.getState().adjustments;
-        if (!map)
-            return std::nullopt;
-        auto it = map->find(code);
-        if (it == map->end())
-            return std::nullopt;
-        return it->second;
+        return core::adjustmentOf(store.getState().adjustments, code);
     }
     RateSheet open(const std::string &code) {
         return RateSheet(store, code, [this] { ++closes; });
