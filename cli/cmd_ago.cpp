@@ -1,7 +1,7 @@
 #include "cli/command.hpp"
-#include "cli/host_locale.hpp"
 #include "core/format.hpp"
 #include "core/iso_instant.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
 #include <chrono>
 #include <ostream>
@@ -34,7 +34,7 @@ int runAgo(const std::vector<std::string> &args, std::ostream &out, std::ostream
             return usageError(self, "not an ISO 8601 time: " + given->second, err);
         now = *millis;
     }
-    useHostLocale();
+    platform::installHostLocale();
     out << core::relativeTime(time, now).value_or("") << "\n";
     return 0;
 }

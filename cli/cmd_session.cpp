@@ -1,9 +1,11 @@
 #include "cli/command.hpp"
-#include "cli/host_locale.hpp"
 #include "core/iso_instant.hpp"
 #include "core/json_text.hpp"
 #include "core/utf8.hpp"
-#include "shell/platform/storage.hpp"
+#include "ports/storage.hpp"
+#include "shell/platform/native/file_storage.hpp"
+#include "shell/platform/shared/host_locale.hpp"
+#include "shell/platform/shared/memory_storage.hpp"
 #include "state/app_store.hpp"
 #include "state/persistence.hpp"
 
@@ -225,7 +227,7 @@ int runSession(const std::vector<std::string> &args, std::ostream &out, std::ost
     if (auto locale = parsed.values.find("--locale"); locale != parsed.values.end())
         tag = locale->second;
 
-    useHostLocale();
+    platform::installHostLocale();
     auto state = parsed.values.count("--state")
                      ? platform::makeItemFileStorage(parsed.values["--state"],
                                                      std::string(state::storageKey))
