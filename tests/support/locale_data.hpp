@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/locale_services.hpp"
 #include "shell/platform/shared/host_locale.hpp"
 
 #include <string>
