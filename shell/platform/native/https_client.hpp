@@ -17,10 +17,10 @@ struct HttpsOptions {
     std::chrono::milliseconds timeout{15000}; // a whole request, connection included
     std::chrono::seconds stallTimeout{30};    // no byte arriving for this long ends a request
     std::size_t maxBodyBytes = maxHttpBodyBytes;
-    std::string caFile;         // trust only these certificates; empty: the system's store
-    bool decodeContent = true;  // offers every content encoding libcurl can decode
-    bool failOnStatus = false;  // a status of 400 or above is a failure, not a response
-    std::string userAgent;      // empty: none sent
+    std::string caFile;        // trust only these certificates; empty: the system's store
+    bool decodeContent = true; // offers every content encoding libcurl can decode
+    bool failOnStatus = false; // a status of 400 or above is a failure, not a response
+    std::string userAgent;     // empty: none sent
 };
 
 // Bytes received so far and the announced total, when there is one.
