@@ -2,7 +2,8 @@
 #include "bench/format_amounts.hpp"
 #include "core/format.hpp"
 #include "core/locale_services.hpp"
-#include "shell/platform/locale.hpp"
+#include "ports/locale.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,8 @@
 #include "core/expression.hpp"
 #include "core/format.hpp"
 #include "core/locale_services.hpp"
-#include "shell/platform/locale.hpp"
+#include "ports/locale.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
 #include <chrono>
 #include <cstdint>

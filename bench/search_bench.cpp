@@ -3,7 +3,8 @@
 #include "core/adjustment.hpp"
 #include "core/currency_catalogue.hpp"
 #include "core/locale_services.hpp"
-#include "shell/platform/locale.hpp"
+#include "ports/locale.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 #include "state/app_store.hpp"
 #include "ui/search_results.hpp"
 

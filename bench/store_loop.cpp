@@ -2,8 +2,10 @@
 // stored record (a full history and the shipped rates) to an in-memory storage. Built in both
 // targets; prints nanoseconds per press and per write alone.
 #include "core/locale_services.hpp"
-#include "shell/platform/locale.hpp"
-#include "shell/platform/storage.hpp"
+#include "ports/locale.hpp"
+#include "ports/storage.hpp"
+#include "shell/platform/shared/host_locale.hpp"
+#include "shell/platform/shared/memory_storage.hpp"
 #include "state/app_store.hpp"
 #include "state/persistence.hpp"
 

@@ -1,7 +1,7 @@
 #include "cli/command.hpp"
-#include "cli/host_locale.hpp"
 #include "core/format.hpp"
 #include "core/iso_instant.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
 #include <ostream>
 
@@ -23,7 +23,7 @@ int runAgo(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostre
     const auto now = nowOption(self, parsed, err);
     if (!now)
         return exitUsage;
-    useHostLocale();
+    platform::installHostLocale();
     out << core::relativeTime(time, *now).value_or("") << "\n";
     return 0;
 }

@@ -1,11 +1,11 @@
 #include "cli/command.hpp"
-#include "cli/host_locale.hpp"
 #include "core/adjustment.hpp"
 #include "core/default_currencies.hpp"
 #include "core/expression.hpp"
 #include "core/format.hpp"
 #include "core/rates_snapshot.hpp"
 #include "core/rates_validation.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +99,7 @@ int runCalc(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostr
         rates = std::make_shared<const core::RatesSnapshot>(std::move(*document));
     }
 
-    useHostLocale();
+    platform::installHostLocale();
     auto locale = parsed.values.find("--locale");
     std::optional<std::string_view> tag;
     if (locale != parsed.values.end())

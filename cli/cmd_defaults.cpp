@@ -1,7 +1,7 @@
 #include "cli/command.hpp"
-#include "cli/host_locale.hpp"
 #include "core/default_currencies.hpp"
 #include "core/rates_snapshot.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
 #include <ostream>
 
@@ -11,7 +11,7 @@ int runDefaults(const Command &self, ParsedArgs parsed, std::ostream &out, std::
     if (!parsed.operands.empty())
         return usageError(self, "takes no operands", err);
 
-    useHostLocale();
+    platform::installHostLocale();
     const auto &codes = core::shippedSnapshot()->rates().codes();
     auto locale = parsed.values.find("--locale");
     const auto list = locale == parsed.values.end()

@@ -1,6 +1,6 @@
 #include "cli/command.hpp"
-#include "cli/host_locale.hpp"
 #include "core/format.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
 #include <ostream>
 
@@ -10,7 +10,7 @@ int runExpr(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostr
     if (parsed.operands.size() != 1)
         return usageError(self, "expects exactly one expression", err);
 
-    useHostLocale();
+    platform::installHostLocale();
     auto locale = parsed.values.find("--locale");
     const std::string &expression = parsed.operands[0];
     out << (locale == parsed.values.end() ? core::formatExpression(expression)

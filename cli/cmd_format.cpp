@@ -1,7 +1,7 @@
 #include "cli/command.hpp"
-#include "cli/host_locale.hpp"
 #include "core/decimal.hpp"
 #include "core/format.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
 #include <ostream>
 
@@ -15,7 +15,7 @@ int runFormat(const Command &self, ParsedArgs parsed, std::ostream &out, std::os
         return usageError(self, "not a number: " + parsed.operands[0], err);
     const std::string &code = parsed.operands[1];
 
-    useHostLocale();
+    platform::installHostLocale();
     if (parsed.flags.count("--canonical")) {
         out << core::formatCanonical(*amount, code) << "\n";
         return 0;

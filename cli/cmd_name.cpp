@@ -1,6 +1,6 @@
 #include "cli/command.hpp"
-#include "cli/host_locale.hpp"
 #include "core/currency_catalogue.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
 #include <ostream>
 
@@ -9,7 +9,7 @@ namespace zorpa::cli {
 int runName(const Command &self, ParsedArgs parsed, std::ostream &out, std::ostream &err) {
     if (parsed.operands.size() != 1)
         return usageError(self, "expects exactly one currency code", err);
-    useHostLocale();
+    platform::installHostLocale();
     out << core::currencyName(parsed.operands[0]) << "\n";
     return 0;
 }

@@ -3,7 +3,8 @@
 #include "core/json_read.hpp"
 #include "core/rates_fetch.hpp"
 #include "core/rates_validation.hpp"
-#include "shell/platform/http.hpp"
+#include "ports/http.hpp"
+#include "shell/platform/native/curl_http.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,8 @@
 #include "cli/rates_inputs.hpp"
 #include "core/iso_instant.hpp"
 #include "core/rates_merge.hpp"
-#include "shell/platform/atomic_file.hpp"
+#include "shell/platform/native/atomic_file.hpp"
+#include "shell/platform/native/curl_http.hpp"
 
 #include <cerrno>
 #include <cmath>

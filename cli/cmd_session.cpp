@@ -1,8 +1,10 @@
 #include "cli/command.hpp"
-#include "cli/host_locale.hpp"
 #include "core/json_text.hpp"
 #include "core/utf8.hpp"
-#include "shell/platform/storage.hpp"
+#include "ports/storage.hpp"
+#include "shell/platform/native/file_storage.hpp"
+#include "shell/platform/shared/host_locale.hpp"
+#include "shell/platform/shared/memory_storage.hpp"
 #include "state/app_store.hpp"
 #include "state/persistence.hpp"
 
@@ -213,7 +215,7 @@ int runSession(const Command &self, ParsedArgs parsed, std::ostream &out, std::o
     if (auto locale = parsed.values.find("--locale"); locale != parsed.values.end())
         tag = locale->second;
 
-    useHostLocale();
+    platform::installHostLocale();
     auto state = parsed.values.count("--state")
                      ? platform::makeItemFileStorage(parsed.values["--state"],
                                                      std::string(state::storageKey))

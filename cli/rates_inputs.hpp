@@ -2,7 +2,8 @@
 
 #include "cli/command.hpp"
 #include "core/rates_fetch.hpp"
-#include "shell/platform/http.hpp"
+#include "ports/http.hpp"
+#include "shell/platform/native/curl_http.hpp"
 
 #include <optional>
 #include <ostream>

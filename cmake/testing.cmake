@@ -15,6 +15,7 @@ function(zorpa_test_suite name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+    zorpa_include_folder(${name} PRIVATE tests)
     # GoogleTest and the JSON library are parsed once per program instead of once per file.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string>
         <vector> <optional> <memory>)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/decimal.hpp"
-#include "core/result.hpp"
+#include "ports/result.hpp"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/result.hpp"
+#include "ports/result.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

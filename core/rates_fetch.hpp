@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/rates_snapshot.hpp"
-#include "core/result.hpp"
-#include "shell/platform/http.hpp"
+#include "ports/http.hpp"
+#include "ports/result.hpp"
 
 #include <functional>
 #include <string>

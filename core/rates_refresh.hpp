@@ -2,8 +2,8 @@
 
 #include "core/rates_fetch.hpp"
 #include "core/rates_snapshot.hpp"
-#include "shell/platform/clock.hpp"
-#include "shell/platform/http.hpp"
+#include "ports/clock.hpp"
+#include "ports/http.hpp"
 
 #include <functional>
 #include <memory>

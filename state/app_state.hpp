@@ -3,7 +3,7 @@
 #include "core/adjustment.hpp"
 #include "core/rates_refresh.hpp"
 #include "core/rates_snapshot.hpp"
-#include "shell/platform/clock.hpp"
+#include "ports/clock.hpp"
 #include "state/history.hpp"
 
 #include <memory>

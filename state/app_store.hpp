@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/decimal.hpp"
-#include "shell/platform/http.hpp"
-#include "shell/platform/storage.hpp"
+#include "ports/http.hpp"
+#include "ports/storage.hpp"
 #include "state/app_state.hpp"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/platform/clock.hpp"
-#include "shell/platform/locale.hpp"
+#include "ports/clock.hpp"
+#include "ports/locale.hpp"
 
 #include <memory>
 #include <string>

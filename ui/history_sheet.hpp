@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/platform/clock.hpp"
+#include "ports/clock.hpp"
 #include "state/app_store.hpp"
 #include "state/history.hpp"
 #include "ui/sheet_frame.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/platform/clock.hpp"
-#include "shell/platform/host.hpp"
+#include "ports/clock.hpp"
+#include "ports/host.hpp"
 #include "state/app_store.hpp"
 #include "ui/key_handler.hpp"
 #include "ui/long_press.hpp"

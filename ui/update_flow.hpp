@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/result.hpp"
-#include "shell/platform/host.hpp"
+#include "ports/host.hpp"
+#include "ports/result.hpp"
 
 #include <functional>
 #include <memory>

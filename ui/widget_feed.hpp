@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/platform/host.hpp"
+#include "ports/host.hpp"
 #include "state/app_store.hpp"
 
 #include <string>

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result.hpp"
+#include "ports/result.hpp"
 
 namespace zorpa::desktop {
 

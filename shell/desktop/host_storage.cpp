@@ -10,7 +10,7 @@
 #include "core/iso_instant.hpp"
 #include "core/json_read.hpp"
 #include "core/utf8.hpp"
-#include "shell/platform/atomic_file.hpp"
+#include "shell/platform/native/atomic_file.hpp"
 
 namespace zorpa::desktop {
 

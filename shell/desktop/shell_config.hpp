@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result.hpp"
+#include "ports/result.hpp"
 #include "shell/desktop/asset_table.hpp"
 #include "shell/desktop/permission_set.hpp"
 

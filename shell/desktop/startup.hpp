@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/result.hpp"
+#include "ports/result.hpp"
 #include "shell/desktop/shell_config.hpp"
 
 namespace zorpa::desktop {

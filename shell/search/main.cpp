@@ -6,9 +6,10 @@
 #include <glib.h>
 
 #include "core/locale_services.hpp"
+#include "ports/locale.hpp"
 #include "shell/desktop/host_storage.hpp"
 #include "shell/desktop/shell_config.hpp"
-#include "shell/platform/locale.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 #include "shell/search/search_service.hpp"
 
 int main(int argc, char **argv) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/result.hpp"
+#include "ports/result.hpp"
 #include "shell/updater/update_error.hpp"
 
 #include <chrono>

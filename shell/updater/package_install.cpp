@@ -1,5 +1,7 @@
 #include "shell/updater/package_install.hpp"
 
+#include "shell/platform/native/unique_fd.hpp"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -14,27 +16,13 @@
 namespace zorpa::updater {
 namespace {
 
+using platform::UniqueFd;
+
 namespace fs = std::filesystem;
 
 UpdateError failed(std::string what) {
     return {"install failed: " + what + ": " + std::strerror(errno)};
 }
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
 
 // Removes the staging directory however the install ended.
 class Staging {
@@ -129,7 +117,7 @@ Result<Done, UpdateError> installPackage(std::span<const std::byte> package,
     fs::path dir = executable.parent_path();
     std::string installedName = executable.filename().string();
 
-    Fd install(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd install(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!install)
         return failed("cannot open " + dir.string());
     removeLeftStaging(dir);
@@ -138,7 +126,7 @@ Result<Done, UpdateError> installPackage(std::span<const std::byte> package,
     if (!::mkdtemp(pattern.data()))
         return failed("cannot make a staging directory in " + dir.string());
     Staging staging{fs::path(pattern)};
-    Fd stage(::open(staging.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd stage(::open(staging.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!stage)
         return failed("cannot open the staging directory");
 

@@ -1,5 +1,7 @@
 #include "shell/updater/package_unpack.hpp"
 
+#include "shell/platform/native/unique_fd.hpp"
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
@@ -17,6 +19,8 @@
 namespace zorpa::updater {
 namespace {
 
+using platform::UniqueFd;
+
 UpdateError refused(std::string why) {
     return {"package refused: " + why};
 }
@@ -30,25 +34,6 @@ std::string archiveError(archive *reader) {
     const char *text = archive_error_string(reader);
     return text ? text : "unknown error";
 }
-
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(Fd &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Fd &operator=(Fd &&other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
 
 // The path's components, or none when it leaves the directory or names nothing.
 std::optional<std::vector<std::string>> components(std::string_view path) {
@@ -76,15 +61,15 @@ bool isDirectoryAt(int parent, const std::string &name) {
 }
 
 // Opens (making when missing) the directory that holds the last component.
-Result<Fd, UpdateError> openParent(int root, const std::vector<std::string> &parts) {
-    Fd current(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+Result<UniqueFd, UpdateError> openParent(int root, const std::vector<std::string> &parts) {
+    UniqueFd current(::fcntl(root, F_DUPFD_CLOEXEC, 0));
     if (!current)
         return systemError("cannot open the staging directory");
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         if (::mkdirat(current.get(), parts[i].c_str(), 0755) != 0 && errno != EEXIST)
             return systemError("cannot make directory " + parts[i]);
-        Fd next(::openat(current.get(), parts[i].c_str(),
-                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd next(::openat(current.get(), parts[i].c_str(),
+                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next)
             return systemError("cannot enter directory " + parts[i]);
         current = std::move(next);
@@ -94,7 +79,7 @@ Result<Fd, UpdateError> openParent(int root, const std::vector<std::string> &par
 
 Result<Done, UpdateError> writeFile(archive *reader, int parent, const std::string &name,
                                     mode_t mode, std::size_t &budget) {
-    Fd file(
+    UniqueFd file(
         ::openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!file)
         return systemError("cannot create " + name);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/result.hpp"
+#include "ports/result.hpp"
 #include "shell/updater/https_fetch.hpp"
 #include "shell/updater/update_error.hpp"
 #include "shell/updater/updater_config.hpp"

@@ -2,8 +2,8 @@
 
 #include "core/locale_services.hpp"
 #include "core/rates_snapshot.hpp"
-#include "tests/core/host_locale.hpp"
 #include "tests/fakes/fake_locale.hpp"
+#include "tests/support/locale_data.hpp"
 
 #include <gtest/gtest.h>
 

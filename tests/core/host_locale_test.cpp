@@ -1,6 +1,6 @@
 // The build's own Locale adapter: ICU natively, Intl under Node. Both must give the same texts
 // wherever their locale data agree.
-#include "tests/core/host_locale.hpp"
+#include "tests/support/locale_data.hpp"
 
 #include "core/decimal.hpp"
 

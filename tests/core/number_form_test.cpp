@@ -1,7 +1,7 @@
 #include "core/number_form.hpp"
-#include "tests/core/host_locale.hpp"
 #include "tests/fakes/fake_locale.hpp"
 #include "tests/support/available_locales.hpp"
+#include "tests/support/locale_data.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/desktop/host_storage.hpp"
-#include "shell/platform/atomic_file.hpp"
+#include "shell/platform/native/atomic_file.hpp"
 
 namespace zorpa::desktop {
 namespace {

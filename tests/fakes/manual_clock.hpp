@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/platform/clock.hpp"
+#include "ports/clock.hpp"
 
 #include <map>
 #include <utility>

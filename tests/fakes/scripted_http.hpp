@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/platform/http.hpp"
+#include "ports/http.hpp"
 
 #include <cassert>
 #include <deque>

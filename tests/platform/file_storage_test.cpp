@@ -1,4 +1,5 @@
-#include "shell/platform/storage.hpp"
+#include "ports/storage.hpp"
+#include "shell/platform/native/file_storage.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,3 +1,4 @@
+#include "shell/platform/shared/host_locale.hpp"
 #include "state/persistence.hpp"
 #include "tests/state/store_fixture.hpp"
 

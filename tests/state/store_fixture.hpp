@@ -1,9 +1,9 @@
 #pragma once
 
 #include "state/app_store.hpp"
-#include "tests/core/host_locale.hpp"
 #include "tests/fakes/manual_clock.hpp"
 #include "tests/fakes/memory_storage.hpp"
+#include "tests/support/locale_data.hpp"
 
 #include <deque>
 

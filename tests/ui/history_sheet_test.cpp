@@ -1,6 +1,7 @@
 #include "ui/history_sheet.hpp"
 
 #include "core/format.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 #include "tests/state/store_fixture.hpp"
 
 #include <gtest/gtest.h>

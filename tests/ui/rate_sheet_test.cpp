@@ -2,6 +2,7 @@
 
 #include "core/adjustment.hpp"
 #include "core/rates_snapshot.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 #include "tests/state/store_fixture.hpp"
 
 #include <gtest/gtest.h>

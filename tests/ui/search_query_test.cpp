@@ -6,7 +6,7 @@
 #include "core/iso_instant.hpp"
 #include "core/rates_snapshot.hpp"
 #include "state/app_store.hpp"
-#include "tests/core/host_locale.hpp"
+#include "tests/support/locale_data.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 // outcome: "URL ok UPDATED-AT CODE-COUNT" or "URL fail MESSAGE". Driven under Node by
 // tests/node/fetch-http-wasm.test.mjs.
 #include "core/rates_fetch.hpp"
-#include "shell/platform/http.hpp"
+#include "ports/http.hpp"
+#include "shell/platform/wasm/browser_adapters.hpp"
 
 #include <emscripten/emscripten.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/platform/clock.hpp"
-#include "shell/platform/host.hpp"
-#include "shell/platform/http.hpp"
+#include "ports/clock.hpp"
+#include "ports/host.hpp"
+#include "ports/http.hpp"
 #include "state/app_store.hpp"
 #include "ui/main_screen.hpp"
 

@@ -2,9 +2,10 @@
 // the view's one listener is a JavaScript function the engine calls after every change.
 #include "core/format.hpp"
 #include "core/locale_services.hpp"
-#include "shell/platform/browser_adapters.hpp"
-#include "shell/platform/http.hpp"
-#include "shell/platform/locale.hpp"
+#include "ports/http.hpp"
+#include "ports/locale.hpp"
+#include "shell/platform/shared/host_locale.hpp"
+#include "shell/platform/wasm/browser_adapters.hpp"
 #include "state/app_store.hpp"
 #include "ui/bindings/sheets_wasm.hpp"
 #include "ui/main_screen.hpp"

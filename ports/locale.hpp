@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,8 +79,5 @@ class Locale {
     // Version of the locale data (CLDR), such as "42.0"; empty when the host does not say.
     virtual std::string dataVersion() const = 0;
 };
-
-// The host's own services: ICU natively, the browser's Intl in the WebAssembly build.
-std::unique_ptr<Locale> makeHostLocale();
 
 } // namespace zorpa::platform

@@ -1,8 +1,8 @@
 // Locale services from the browser's Intl, through embind. Intl throws on a tag or code it cannot
 // read, and a JavaScript exception would unwind through the engine, so every input is checked
 // first: tags by a guarded call, the rest by the shapes both adapters accept.
-#include "shell/platform/locale.hpp"
-#include "shell/platform/locale_input.hpp"
+#include "shell/platform/shared/host_locale.hpp"
+#include "shell/platform/shared/locale_input.hpp"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>

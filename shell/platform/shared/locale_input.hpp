@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/platform/locale.hpp"
+#include "ports/locale.hpp"
 
 #include <cstdint>
 #include <string_view>

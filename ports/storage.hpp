@@ -1,8 +1,6 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,16 +23,5 @@ class Storage {
         set(key, text());
     }
 };
-
-// One file per key in `folder` (created when missing), each written atomically, so that an end of
-// the program at any moment leaves the old text or the new one, never a torn one. Keys are
-// limited to letters, digits, "-" and "_"; any other key is refused. Native builds only.
-std::unique_ptr<Storage> makeFileStorage(std::filesystem::path folder);
-// The one item `key` in `file`, written the same way; copies of it kept aside under
-// "KEY-unreadable-..." go beside it as "FILE.unreadable-..."; other keys are refused.
-std::unique_ptr<Storage> makeItemFileStorage(std::filesystem::path file, std::string key);
-
-// Items in memory only, for a session that keeps nothing.
-std::unique_ptr<Storage> makeMemoryStorage();
 
 } // namespace zorpa::platform

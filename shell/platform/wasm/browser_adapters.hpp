@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shell/platform/clock.hpp"
-#include "shell/platform/host.hpp"
-#include "shell/platform/storage.hpp"
+#include "ports/clock.hpp"
+#include "ports/host.hpp"
+#include "ports/http.hpp"
+#include "ports/storage.hpp"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ std::unique_ptr<Scheduler> makeBrowserScheduler();
 std::unique_ptr<Storage> makeBrowserStorage();
 // The rate sources the desktop shell hands the page, in order; empty in a plain browser.
 std::vector<std::string> hostRatesSources();
+// The page's fetch with cache mode "no-cache": a cached copy serves only after the server has
+// confirmed it. `done` runs later from the event loop.
+std::unique_ptr<Http> makeFetchHttp();
 // Clipboard, share, window opening and vibration of the page; flags worked out at this call.
 std::unique_ptr<Host> makeBrowserHost();
 

@@ -1,4 +1,4 @@
-#include "shell/platform/locale_input.hpp"
+#include "shell/platform/shared/locale_input.hpp"
 
 namespace zorpa::platform::locale_input {
 

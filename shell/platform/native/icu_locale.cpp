@@ -1,7 +1,7 @@
 // Locale services from the system's ICU, resolving tags the way the browser's Intl does so that
 // both builds give the same texts for the same locale data.
-#include "shell/platform/locale.hpp"
-#include "shell/platform/locale_input.hpp"
+#include "shell/platform/shared/host_locale.hpp"
+#include "shell/platform/shared/locale_input.hpp"
 
 #include <unicode/calendar.h>
 #include <unicode/dtptngen.h>

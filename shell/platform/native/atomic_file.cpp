@@ -1,4 +1,4 @@
-#include "shell/platform/atomic_file.hpp"
+#include "shell/platform/native/atomic_file.hpp"
 
 #include <cerrno>
 #include <cstdlib>

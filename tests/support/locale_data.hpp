@@ -1,22 +1,15 @@
 #pragma once
 
 #include "core/locale_services.hpp"
-#include "shell/platform/locale.hpp"
+#include "shell/platform/shared/host_locale.hpp"
 
-#include <memory>
 #include <string>
 
 namespace zorpa::testing {
 
 // The build's own adapter (ICU natively, Intl under Node), made once for the test program.
-inline const std::shared_ptr<const platform::Locale> &hostLocale() {
-    static const std::shared_ptr<const platform::Locale> locale = platform::makeHostLocale();
-    return locale;
-}
-
-inline void installHostLocale() {
-    core::installLocale(hostLocale());
-}
+using platform::hostLocale;
+using platform::installHostLocale;
 
 // Where the locale data of the two builds legitimately differ: the value CLDR 42 gives (Debian's
 // ICU 72) and the one newer data gives (Node's ICU).

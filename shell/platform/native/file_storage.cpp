@@ -1,5 +1,6 @@
-#include "shell/platform/atomic_file.hpp"
-#include "shell/platform/storage.hpp"
+#include "shell/platform/native/file_storage.hpp"
+
+#include "shell/platform/native/atomic_file.hpp"
 
 #include <fstream>
 #include <functional>

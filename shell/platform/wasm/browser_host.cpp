@@ -1,4 +1,4 @@
-#include "shell/platform/browser_adapters.hpp"
+#include "shell/platform/wasm/browser_adapters.hpp"
 
 #include <emscripten/emscripten.h>
 
