@@ -34,9 +34,9 @@ int runKeys(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     auto parsed = parseArgs(args, {});
     if (int status = checkArgs(self, parsed, out, err); status >= 0)
         return status;
-    static const std::set<std::string> known = {"clear", "back", "0", "1", "2", "3", "4", "5",
-                                                "6",     "7",    "8", "9", ".", "%", "(", ")",
-                                                "()",    "+",    "-", "*", "/"};
+    static const std::set<std::string> known = {"clear", "back", "0",  "1", "2", "3", "4",
+                                                "5",     "6",    "7",  "8", "9", ".", "%",
+                                                "(",     ")",    "()", "+", "-", "*", "/"};
     std::string expression;
     for (const auto &key : parsed.operands) {
         if (!known.count(key))

@@ -175,7 +175,7 @@ void MainScreen::cancel(std::optional<platform::Scheduler::TimerId> &timer) {
 }
 
 std::optional<core::Decimal> MainScreen::amountIn(const std::string &code) const {
-    const auto value = store_.currentValue();
+    auto value = store_.currentValue();
     if (!value)
         return std::nullopt;
     const state::AppState &s = store_.getState();
