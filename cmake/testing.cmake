@@ -33,8 +33,9 @@ function(zorpa_test_suite name)
         add_test(NAME ${name} COMMAND ${ZORPA_TEST_NODE} --stack-size=4000 $<TARGET_FILE:${name}>
             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     else()
+        # The cases of one program share its fixtures' folders, so they never run at once.
         gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-            DISCOVERY_MODE PRE_TEST)
+            DISCOVERY_MODE PRE_TEST PROPERTIES RESOURCE_LOCK ${name})
     endif()
     add_dependencies(unit_tests ${name})
 endfunction()
