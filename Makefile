@@ -1,6 +1,7 @@
 # make run: set up, build and start Zorpa.  make test: set up, build both targets, run every suite.
 # make release: build, pack and sign a desktop release (see README, "Releases").
-.PHONY: setup build native wasm web fuzz fuzz-build test run demo bench clean release package
+# make lint: the code's form (clang-format, clang-tidy, tsc, ESLint); HACKING.md says more.
+.PHONY: setup build native wasm web fuzz fuzz-build asan test lint run demo bench clean release package
 
 setup:
 	@scripts/setup.sh
@@ -28,9 +29,19 @@ fuzz-build: setup
 fuzz: fuzz-build
 	@node scripts/fuzz.mjs
 
+# The native unit tests with AddressSanitizer and UBSan; it embeds the web build like native.
+asan: web
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+
 build: wasm web native
 
-test: build fuzz-build
+# clang-tidy reads the native build's compile database and the headers it generates.
+lint: native
+	@scripts/lint.sh
+
+# The suites include the steps of make lint and the asan build's tests.
+test: build fuzz-build asan
 	@node scripts/run-tests.mjs
 
 # The desktop window; without a display, or with WEB=1, the interface served on a loopback address.

@@ -10,6 +10,14 @@ else()
     find_package(GTest REQUIRED)
 endif()
 
+# Every test program registers with CTest (`ctest --preset native`, `asan`, `wasm`): natively one
+# test per GoogleTest case, listed when ctest runs; in the browser build one test per program.
+enable_testing()
+include(GoogleTest)
+find_program(ZORPA_TEST_NODE node REQUIRED)
+# unit_tests builds every test program and nothing else (the asan preset builds just that).
+add_custom_target(unit_tests)
+
 # One test program per folder of the engine; under emscripten it runs in Node with the host's files.
 function(zorpa_test_suite name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -23,5 +31,12 @@ function(zorpa_test_suite name)
     if(EMSCRIPTEN)
         target_link_options(${name} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
             -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 --bind)
+        add_test(NAME ${name} COMMAND ${ZORPA_TEST_NODE} --stack-size=4000 $<TARGET_FILE:${name}>
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    else()
+        # The cases of one program share its fixtures' folders, so they never run at once.
+        gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+            DISCOVERY_MODE PRE_TEST PROPERTIES RESOURCE_LOCK ${name})
     endif()
+    add_dependencies(unit_tests ${name})
 endfunction()

@@ -49,7 +49,9 @@ std::string formatted(std::string_view locale, const std::string &decimalText,
     if (integerDigits(decimalText) > maxLocaleDigits)
         return decimalText;
     auto text = localeNumber(locale, decimalText, options);
-    return text ? std::move(*text) : decimalText;
+    if (text)
+        return std::move(*text);
+    return decimalText;
 }
 
 // The locale's digits zero to nine, read from the way it writes 1234567890.

@@ -15,6 +15,10 @@ const list = (dir, pattern) =>
 const suites = [];
 for (const bin of list(join(root, 'build/native/tests'), /_tests$/))
   suites.push({ name: `native ${bin.split('/').pop()}`, kind: 'gtest', cmd: [bin] });
+// The native unit tests again, built with AddressSanitizer and UBSan (the asan preset).
+const sanitizers = { ...process.env, ASAN_OPTIONS: 'detect_leaks=1', UBSAN_OPTIONS: 'print_stacktrace=1' };
+for (const bin of list(join(root, 'build/asan/tests'), /_tests$/))
+  suites.push({ name: `asan ${bin.split('/').pop()}`, kind: 'gtest', cmd: [bin], env: sanitizers });
 for (const js of list(join(root, 'build/wasm/tests'), /_tests\.js$/))
   suites.push({ name: `wasm ${js.split('/').pop()}`, kind: 'gtest', cmd: ['node', '--stack-size=4000', js] });
 // The desktop program's tests each drive a real window with WebKit's driver; they run one at a time,
@@ -25,6 +29,9 @@ const otherTests = nodeTests.filter((file) => !desktopTests.includes(file));
 if (otherTests.length) suites.push({ name: 'node', kind: 'node', cmd: ['node', '--test', '--test-reporter=tap', ...otherTests] });
 if (desktopTests.length)
   suites.push({ name: 'node desktop', kind: 'node', cmd: ['node', '--test', '--test-concurrency=1', '--test-reporter=tap', ...desktopTests] });
+// make lint, one step at a time: each passes or fails as a whole.
+for (const step of ['format', 'tidy', 'types', 'view'])
+  suites.push({ name: `lint ${step}`, kind: 'check', cmd: [join(root, 'scripts/lint.sh'), step] });
 for (const bin of list(join(root, 'build/fuzz/fuzz'), /_fuzz$/)) {
   const name = bin.split('/').pop();
   // New inputs go into a scratch copy of the seeds, never into the checked-in corpus.
@@ -57,7 +64,8 @@ let failed = 0;
 for (const suite of suites) {
   const report = join(reports, `${suite.name.replace(/\W+/g, '_')}.json`);
   const cmd = suite.kind === 'gtest' ? [...suite.cmd, `--gtest_output=json:${report}`] : suite.cmd;
-  const run = spawnSync(cmd[0], cmd.slice(1), { cwd: root, encoding: 'utf8', maxBuffer: 1 << 28 });
+  const started = performance.now();
+  const run = spawnSync(cmd[0], cmd.slice(1), { cwd: root, env: suite.env, encoding: 'utf8', maxBuffer: 1 << 28 });
   const output = (run.stdout ?? '') + (run.stderr ?? '');
   let p = 0;
   let f = 0;
@@ -76,7 +84,8 @@ for (const suite of suites) {
   if (run.status !== 0 && f === 0) f = 1; // a crash or a failure outside any test still counts
   passed += p;
   failed += f;
-  console.log(`${f ? 'FAIL' : 'ok  '} ${suite.name}: ${p} passed, ${f} failed`);
+  const seconds = ((performance.now() - started) / 1000).toFixed(1);
+  console.log(`${f ? 'FAIL' : 'ok  '} ${suite.name}: ${p} passed, ${f} failed (${seconds} s)`);
   if (f) console.log(failureReport(suite, output));
 }
 console.log(`${passed} passed, ${failed} failed`);

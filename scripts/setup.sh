@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake ninja-build pkg-config git ca-certificates   # toolchain
     clang libclang-rt-14-dev                                          # fuzzing with sanitizers
+    clang-format clang-tidy                                           # make lint
     emscripten                                                        # browser build
     libgtest-dev googletest libbenchmark-dev                          # tests and benchmarks
     libicu-dev nlohmann-json3-dev libcurl4-openssl-dev                # engine adapters

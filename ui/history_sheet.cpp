@@ -96,7 +96,8 @@ void HistorySheet::restore(const std::string &id) {
                            [&](const state::HistoryEntry &entry) { return entry.id == id; });
     if (it == s.history->end())
         return;
-    const state::HistoryEntry entry = *it;
+    // A copy: restoring replaces the state, and with it the history `it` points into.
+    const state::HistoryEntry entry = *it; // NOLINT(performance-unnecessary-copy-initialization)
     store_.restoreHistory(entry);
     onClose_();
 }

@@ -43,7 +43,8 @@ TEST(BridgeScript, QuotesTheOriginAndTheVersionAsScriptStrings) {
 TEST(BridgeScript, HandsTheStartSearchToThePageAsAStringOrNull) {
     EXPECT_NE(bridgeScript("zorpa://app", "1", "{}", false).find("const startSum = null;"),
               std::string::npos);
-    std::string script = bridgeScript("zorpa://app", "1", "{}", false, {}, "1\"2 \u00e9ur</script>");
+    std::string script =
+        bridgeScript("zorpa://app", "1", "{}", false, {}, "1\"2 \u00e9ur</script>");
     EXPECT_NE(script.find("const startSum = \"1\\\"2 \\u00e9ur</script>\";"), std::string::npos)
         << script.substr(script.find("startSum"), 80);
 }
