@@ -69,59 +69,87 @@ std::string SheetController::modelJson() {
     return R"({"kind":"none"})";
 }
 
-void SheetController::act(std::string_view action, std::string_view argument) {
+// A rate sheet action, and the redraw every one of them asks for; nothing without the sheet.
+template <class F> void SheetController::onRateSheet(F &&f) {
+    if (!rateSheet_)
+        return;
+    f();
+    changed();
+}
+
+bool SheetController::act(std::string_view action, std::string_view argument) {
+    ParsedSheetAction parsed = sheetActionNamed(action, argument);
+    if (parsed.action)
+        act(*parsed.action);
+    return parsed.action.has_value();
+}
+
+void SheetController::act(const SheetAction &action) {
+    namespace a = sheet_actions;
     sync();
-    const std::string arg(argument);
-    if (action == "close") {
-        close();
-    } else if (action == "back" || action == "escape") {
-        const bool back = settingsSheet_ && settingsSheet_->page() == SettingsPage::licenses;
-        if (back)
-            settingsSheet_->back();
-        else if (action == "escape" && held_.kind != SheetKind::none)
-            close();
-    } else if (picker_) {
-        if (action == "search") {
-            picker_->setSearch(arg);
-            changed();
-        } else if (action == "toggle") {
-            picker_->toggle(arg);
-        }
-    } else if (rateSheet_) {
-        if (action == "compare")
-            rateSheet_->chooseCompareWith(arg);
-        else if (action == "mode") {
-            if (auto mode = rateModeNamed(arg))
-                rateSheet_->setMode(*mode);
-        } else if (action == "fee")
-            rateSheet_->setFeeText(arg);
-        else if (action == "preset")
-            rateSheet_->choosePreset(std::atoi(arg.c_str()));
-        else if (action == "rate")
-            rateSheet_->setRateText(arg);
-        else if (action == "flip")
-            rateSheet_->flip();
-        else if (action == "save")
-            rateSheet_->save();
-        changed();
-    } else if (historySheet_) {
-        if (action == "restore")
-            historySheet_->restore(arg);
-        else if (action == "remove")
-            historySheet_->remove(arg);
-        else if (action == "clear")
-            historySheet_->clear();
-    } else if (settingsSheet_) {
-        if (action == "switch") {
-            for (const SwitchRowModel &row : settingsSheet_->model().switches)
-                if (row.id == arg)
-                    settingsSheet_->setSwitch(arg, !row.checked);
-        } else if (action == "link") {
-            settingsSheet_->openLink(arg);
-        } else if (action == "about") {
-            settingsSheet_->openProductPage();
-        }
-    }
+    const bool backable = settingsSheet_ && settingsSheet_->page() == SettingsPage::licenses;
+    std::visit(Overloaded{
+                   [&](const a::Close &) { close(); },
+                   [&](const a::Back &) {
+                       if (backable)
+                           settingsSheet_->back();
+                   },
+                   [&](const a::Escape &) {
+                       if (backable)
+                           settingsSheet_->back();
+                       else if (held_.kind != SheetKind::none)
+                           close();
+                   },
+                   [&](const a::Search &x) {
+                       if (picker_) {
+                           picker_->setSearch(x.text);
+                           changed();
+                       }
+                   },
+                   [&](const a::Toggle &x) {
+                       if (picker_)
+                           picker_->toggle(x.code);
+                   },
+                   [&](const a::Compare &x) {
+                       onRateSheet([&] { rateSheet_->chooseCompareWith(x.code); });
+                   },
+                   [&](const a::Mode &x) { onRateSheet([&] { rateSheet_->setMode(x.mode); }); },
+                   [&](const a::Fee &x) { onRateSheet([&] { rateSheet_->setFeeText(x.text); }); },
+                   [&](const a::Preset &x) {
+                       onRateSheet([&] { rateSheet_->choosePreset(std::atoi(x.text.c_str())); });
+                   },
+                   [&](const a::Rate &x) { onRateSheet([&] { rateSheet_->setRateText(x.text); }); },
+                   [&](const a::Flip &) { onRateSheet([&] { rateSheet_->flip(); }); },
+                   [&](const a::Save &) { onRateSheet([&] { rateSheet_->save(); }); },
+                   [&](const a::Restore &x) {
+                       if (historySheet_)
+                           historySheet_->restore(x.id);
+                   },
+                   [&](const a::Remove &x) {
+                       if (historySheet_)
+                           historySheet_->remove(x.id);
+                   },
+                   [&](const a::Clear &) {
+                       if (historySheet_)
+                           historySheet_->clear();
+                   },
+                   [&](const a::Switch &x) {
+                       if (!settingsSheet_)
+                           return;
+                       for (const SwitchRowModel &row : settingsSheet_->model().switches)
+                           if (row.id == x.id)
+                               settingsSheet_->setSwitch(x.id, !row.checked);
+                   },
+                   [&](const a::Link &x) {
+                       if (settingsSheet_)
+                           settingsSheet_->openLink(x.id);
+                   },
+                   [&](const a::About &) {
+                       if (settingsSheet_)
+                           settingsSheet_->openProductPage();
+                   },
+               },
+               action);
     sync();
 }
 

@@ -1,0 +1,42 @@
+// The view's types come from the engine's descriptions: the generated file is what the engine's
+// generator writes now, and a view that no longer fits a renamed member does not type-check.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { cpSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { test } from 'node:test';
+
+const root = resolve(import.meta.dirname, '../..');
+const generated = join(root, 'ui/web/src/generated/view-types.ts');
+const generator = join(root, 'build/wasm/ui/bindings/view_types.js');
+
+test('the generated view types are what the engine describes now', () => {
+  const run = spawnSync(process.execPath, [generator], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  assert.equal(readFileSync(generated, 'utf8'), run.stdout);
+  assert.match(run.stdout, /export interface CurrencyRowModel \{\n {2}code: string;\n/);
+  assert.match(run.stdout, /\| \{ type: 'header'; id: HeaderButtonId \}/);
+});
+
+test('a member renamed in the engine fails the view type check', () => {
+  const copy = join(root, 'build/view-types-drift');
+  rmSync(copy, { recursive: true, force: true });
+  mkdirSync(join(copy, 'ui'), { recursive: true });
+  cpSync(join(root, 'ui/web/src'), join(copy, 'ui/web/src'), { recursive: true });
+  cpSync(join(root, 'ui/web/tsconfig.json'), join(copy, 'ui/web/tsconfig.json'));
+  symlinkSync(join(root, 'node_modules'), join(copy, 'node_modules'));
+  const types = join(copy, 'ui/web/src/generated/view-types.ts');
+  const original = readFileSync(types, 'utf8');
+  const renamed = original.replace('  amountSize: number;\n', '  amountScale: number;\n');
+  assert.notEqual(renamed, original);
+  writeFileSync(types, renamed);
+  try {
+    const tsc = spawnSync(process.execPath, [join(root, 'node_modules/typescript/bin/tsc'), '--noEmit', '-p', join(copy, 'ui/web')], {
+      encoding: 'utf8',
+    });
+    assert.notEqual(tsc.status, 0, 'tsc accepted a view that reads a member the engine no longer has');
+    assert.match(tsc.stdout, /amountSize/);
+  } finally {
+    rmSync(copy, { recursive: true, force: true });
+  }
+});
