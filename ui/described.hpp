@@ -29,6 +29,14 @@ template <class S, class E> struct NameField {
     std::string S::*member;
 };
 
+// A text member whose values the view knows as the TypeScript type `type`, declared beside the
+// descriptions (the keypad's key identifiers).
+template <class S> struct TypedText {
+    std::string_view name;
+    std::string S::*member;
+    std::string_view type;
+};
+
 // A member whose value is part of the description: a tag that tells models or actions apart, or
 // a text fixed for the run.
 struct Fixed {
@@ -46,6 +54,11 @@ template <class S, class M> constexpr Field<S, M> liveField(std::string_view nam
 template <class E, class S>
 constexpr NameField<S, E> nameField(std::string_view name, std::string S::*member) {
     return {name, member};
+}
+template <class S>
+constexpr TypedText<S> typedText(std::string_view name, std::string S::*member,
+                                 std::string_view type) {
+    return {name, member, type};
 }
 constexpr Fixed tag(std::string_view name, std::string_view value) {
     return {name, value, true};

@@ -110,10 +110,13 @@ template <> struct Struct<MainScreenModel> {
     };
 };
 
+// The TypeScript type of a keypad key's identifier: the union of those keypadKeys gives.
+inline constexpr std::string_view keyIdType = "KeyId";
+
 template <> struct Struct<KeypadKey> {
     static constexpr std::string_view name = "KeypadKeyModel";
     static constexpr auto fields =
-        std::tuple{field("id", &KeypadKey::id), field("label", &KeypadKey::label),
+        std::tuple{typedText("id", &KeypadKey::id, keyIdType), field("label", &KeypadKey::label),
                    field("kind", &KeypadKey::kind), field("name", &KeypadKey::accessibleName)};
 };
 

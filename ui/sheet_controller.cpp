@@ -69,13 +69,17 @@ std::string SheetController::modelJson() {
     return R"({"kind":"none"})";
 }
 
-// A rate sheet action, and the redraw every one of them asks for; nothing without the sheet.
-template <class F> void SheetController::onRateSheet(F &&f) {
-    if (!rateSheet_)
-        return;
-    f();
-    changed();
+namespace {
+
+// Runs `f` on the sheet when it is the one held; actions for another sheet are ignored.
+template <class Sheet, class F> bool with(const std::unique_ptr<Sheet> &sheet, F &&f) {
+    if (!sheet)
+        return false;
+    f(*sheet);
+    return true;
 }
+
+} // namespace
 
 bool SheetController::act(std::string_view action, std::string_view argument) {
     ParsedSheetAction parsed = sheetActionNamed(action, argument);
@@ -88,68 +92,64 @@ void SheetController::act(const SheetAction &action) {
     namespace a = sheet_actions;
     sync();
     const bool backable = settingsSheet_ && settingsSheet_->page() == SettingsPage::licenses;
-    std::visit(Overloaded{
-                   [&](const a::Close &) { close(); },
-                   [&](const a::Back &) {
-                       if (backable)
-                           settingsSheet_->back();
-                   },
-                   [&](const a::Escape &) {
-                       if (backable)
-                           settingsSheet_->back();
-                       else if (held_.kind != SheetKind::none)
-                           close();
-                   },
-                   [&](const a::Search &x) {
-                       if (picker_) {
-                           picker_->setSearch(x.text);
-                           changed();
-                       }
-                   },
-                   [&](const a::Toggle &x) {
-                       if (picker_)
-                           picker_->toggle(x.code);
-                   },
-                   [&](const a::Compare &x) {
-                       onRateSheet([&] { rateSheet_->chooseCompareWith(x.code); });
-                   },
-                   [&](const a::Mode &x) { onRateSheet([&] { rateSheet_->setMode(x.mode); }); },
-                   [&](const a::Fee &x) { onRateSheet([&] { rateSheet_->setFeeText(x.text); }); },
-                   [&](const a::Preset &x) {
-                       onRateSheet([&] { rateSheet_->choosePreset(std::atoi(x.text.c_str())); });
-                   },
-                   [&](const a::Rate &x) { onRateSheet([&] { rateSheet_->setRateText(x.text); }); },
-                   [&](const a::Flip &) { onRateSheet([&] { rateSheet_->flip(); }); },
-                   [&](const a::Save &) { onRateSheet([&] { rateSheet_->save(); }); },
-                   [&](const a::Restore &x) {
-                       if (historySheet_)
-                           historySheet_->restore(x.id);
-                   },
-                   [&](const a::Remove &x) {
-                       if (historySheet_)
-                           historySheet_->remove(x.id);
-                   },
-                   [&](const a::Clear &) {
-                       if (historySheet_)
-                           historySheet_->clear();
-                   },
-                   [&](const a::Switch &x) {
-                       if (!settingsSheet_)
-                           return;
-                       for (const SwitchRowModel &row : settingsSheet_->model().switches)
-                           if (row.id == x.id)
-                               settingsSheet_->setSwitch(x.id, !row.checked);
-                   },
-                   [&](const a::Link &x) {
-                       if (settingsSheet_)
-                           settingsSheet_->openLink(x.id);
-                   },
-                   [&](const a::About &) {
-                       if (settingsSheet_)
-                           settingsSheet_->openProductPage();
-                   },
-               },
-               action);
+    // Every change of the rate sheet's fields is drawn again.
+    auto onRateSheet = [&](auto f) {
+        if (with(rateSheet_, f))
+            changed();
+    };
+    std::visit(
+        Overloaded{
+            [&](const a::Close &) { close(); },
+            [&](const a::Back &) {
+                if (backable)
+                    settingsSheet_->back();
+            },
+            [&](const a::Escape &) {
+                if (backable)
+                    settingsSheet_->back();
+                else if (held_.kind != SheetKind::none)
+                    close();
+            },
+            [&](const a::Search &x) {
+                if (with(picker_, [&](CurrencyPicker &p) { p.setSearch(x.text); }))
+                    changed();
+            },
+            [&](const a::Toggle &x) {
+                with(picker_, [&](CurrencyPicker &p) { p.toggle(x.code); });
+            },
+            [&](const a::Compare &x) {
+                onRateSheet([&](RateSheet &r) { r.chooseCompareWith(x.code); });
+            },
+            [&](const a::Mode &x) { onRateSheet([&](RateSheet &r) { r.setMode(x.mode); }); },
+            [&](const a::Fee &x) { onRateSheet([&](RateSheet &r) { r.setFeeText(x.text); }); },
+            [&](const a::Preset &x) {
+                onRateSheet([&](RateSheet &r) { r.choosePreset(std::atoi(x.text.c_str())); });
+            },
+            [&](const a::Rate &x) { onRateSheet([&](RateSheet &r) { r.setRateText(x.text); }); },
+            [&](const a::Flip &) { onRateSheet([](RateSheet &r) { r.flip(); }); },
+            [&](const a::Save &) { onRateSheet([](RateSheet &r) { r.save(); }); },
+            [&](const a::Restore &x) {
+                with(historySheet_, [&](HistorySheet &h) { h.restore(x.id); });
+            },
+            [&](const a::Remove &x) {
+                with(historySheet_, [&](HistorySheet &h) { h.remove(x.id); });
+            },
+            [&](const a::Clear &) { with(historySheet_, [](HistorySheet &h) { h.clear(); }); },
+            [&](const a::Switch &x) {
+                with(settingsSheet_, [&](SettingsSheet &s) {
+                    for (const SwitchRowModel &row : s.model().switches)
+                        if (row.id == x.id)
+                            s.setSwitch(x.id, !row.checked);
+                });
+            },
+            [&](const a::Link &x) {
+                with(settingsSheet_, [&](SettingsSheet &s) { s.openLink(x.id); });
+            },
+            [&](const a::About &) {
+                with(settingsSheet_, [](SettingsSheet &s) { s.openProductPage(); });
+            },
+        },
+        action);
     sync();
 }
 

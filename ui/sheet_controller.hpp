@@ -48,7 +48,6 @@ class SheetController {
   private:
     void close();
     void changed() { onChange_(); }
-    template <class F> void onRateSheet(F &&f);
 
     state::AppStore &store_;
     MainScreen &screen_;

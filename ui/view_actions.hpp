@@ -191,7 +191,7 @@ template <> struct Enum<DragMoment> {
     }
 
 namespace sa = screen_actions;
-ZORPA_ACTION(sa::KeypadClick, "keypadClick", field("key", &A::key));
+ZORPA_ACTION(sa::KeypadClick, "keypadClick", typedText("key", &A::key, keyIdType));
 ZORPA_ACTION(sa::BackPress, "backPress", field("event", &A::event));
 ZORPA_ACTION(sa::RowPress, "rowPress", field("code", &A::code), field("event", &A::event));
 ZORPA_ACTION(sa::Swipe, "swipe", field("control", &A::control), field("event", &A::event),

@@ -18,7 +18,16 @@ test('the generated view types are what the engine describes now', () => {
   assert.match(run.stdout, /\| \{ type: 'header'; id: HeaderButtonId \}/);
 });
 
-test('a member renamed in the engine fails the view type check', () => {
+// Each change stands for one the engine could make; the view that still reads the old name must not
+// type-check.
+const drifts = [
+  { what: 'a model member renamed', from: '  amountSize: number;\n', to: '  amountScale: number;\n', error: /amountSize/ },
+  { what: 'an action renamed', from: "| { type: 'rowClick'; code: string }", to: "| { type: 'rowTap'; code: string }", error: /rowClick/ },
+  { what: 'a key identifier gone', from: " | 'back'", to: '', error: /keypad.tsx.*"back"/ },
+  { what: 'a sheet kind renamed', from: "kind: 'history';", to: "kind: 'past';", error: /history/ },
+];
+
+test('a view that no longer fits the engine fails the type check', async (t) => {
   const copy = join(root, 'build/view-types-drift');
   rmSync(copy, { recursive: true, force: true });
   mkdirSync(join(copy, 'ui'), { recursive: true });
@@ -27,15 +36,20 @@ test('a member renamed in the engine fails the view type check', () => {
   symlinkSync(join(root, 'node_modules'), join(copy, 'node_modules'));
   const types = join(copy, 'ui/web/src/generated/view-types.ts');
   const original = readFileSync(types, 'utf8');
-  const renamed = original.replace('  amountSize: number;\n', '  amountScale: number;\n');
-  assert.notEqual(renamed, original);
-  writeFileSync(types, renamed);
-  try {
-    const tsc = spawnSync(process.execPath, [join(root, 'node_modules/typescript/bin/tsc'), '--noEmit', '-p', join(copy, 'ui/web')], {
+  const tsc = () =>
+    spawnSync(process.execPath, [join(root, 'node_modules/typescript/bin/tsc'), '--noEmit', '-p', join(copy, 'ui/web')], {
       encoding: 'utf8',
     });
-    assert.notEqual(tsc.status, 0, 'tsc accepted a view that reads a member the engine no longer has');
-    assert.match(tsc.stdout, /amountSize/);
+  try {
+    for (const drift of drifts)
+      await t.test(drift.what, () => {
+        const changed = original.replace(drift.from, drift.to);
+        assert.notEqual(changed, original, 'the generated types no longer hold what the case changes');
+        writeFileSync(types, changed);
+        const run = tsc();
+        assert.notEqual(run.status, 0, 'tsc accepted a view that does not fit the engine');
+        assert.match(run.stdout, drift.error);
+      });
   } finally {
     rmSync(copy, { recursive: true, force: true });
   }

@@ -101,6 +101,14 @@ class TypeWriter {
                          ": LiveRow[] } | " + type<ModelUpdate>() + ";\n\n";
     }
 
+    // The key identifiers of the keypad, as its keys send them.
+    void declareKeyIds() {
+        std::string out = "export type " + std::string(keyIdType) + " =";
+        for (const KeypadKey &key : keypadKeys("."))
+            out += (out.back() == '=' ? " '" : " | '") + key.id + "'";
+        declarations_ += out + ";\n\n";
+    }
+
     std::string take() { return std::move(declarations_); }
 
   private:
@@ -109,6 +117,8 @@ class TypeWriter {
             return m.tag ? "'" + std::string(m.value) + "'" : "string";
         else if constexpr (IsField<M>::value)
             return type<typename M::Type>();
+        else if constexpr (requires { m.type; })
+            return std::string(m.type);
         else
             return type<typename M::Names>();
     }
@@ -155,6 +165,7 @@ int main() {
     TypeWriter w;
     w.type<MainScreenModel>();
     w.type<ScreenTexts>();
+    w.declareKeyIds();
     w.declareLiveTexts();
     w.declareUpdate();
     w.declareSheetModel(static_cast<described::SheetModels *>(nullptr));
