@@ -2,7 +2,7 @@
 // generator writes now, and a view that no longer fits a renamed member does not type-check.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { test } from 'node:test';
 
@@ -28,9 +28,9 @@ const drifts = [
 ];
 
 test('a view that no longer fits the engine fails the type check', async (t) => {
-  const copy = join(root, 'build/view-types-drift');
-  rmSync(copy, { recursive: true, force: true });
-  mkdirSync(join(copy, 'ui'), { recursive: true });
+  // Inside the tree, so that the copy finds the project's node_modules as the view does.
+  mkdirSync(join(root, 'build'), { recursive: true });
+  const copy = mkdtempSync(join(root, 'build/view-types-drift-'));
   cpSync(join(root, 'ui/web/src'), join(copy, 'ui/web/src'), { recursive: true });
   cpSync(join(root, 'ui/web/tsconfig.json'), join(copy, 'ui/web/tsconfig.json'));
   symlinkSync(join(root, 'node_modules'), join(copy, 'node_modules'));
@@ -53,4 +53,22 @@ test('a view that no longer fits the engine fails the type check', async (t) => 
   } finally {
     rmSync(copy, { recursive: true, force: true });
   }
+});
+
+// The entry points are plain functions that embind registers by name: the view declares the same
+// names, no more and no fewer.
+test('the view declares exactly the functions the engine exports', () => {
+  const exported = ['zorpa_web_wasm.cpp', 'sheets_wasm.cpp'].flatMap((file) =>
+    [...readFileSync(join(root, 'ui/bindings', file), 'utf8').matchAll(/emscripten::function\("(\w+)"/g)].map((m) => m[1]),
+  );
+  const declared = [
+    ['ui/web/src/engine.ts', 'Engine'],
+    ['ui/web/src/sheets/sheet-engine.ts', 'SheetEngine'],
+  ].flatMap(([file, name]) => {
+    const body = new RegExp(`export interface ${name} \\{\\n([\\s\\S]*?)\\n\\}`).exec(readFileSync(join(root, file), 'utf8'))?.[1];
+    assert.ok(body, `${file} declares ${name}`);
+    return [...body.matchAll(/^ {2}(\w+)\(/gm)].map((m) => m[1]);
+  });
+  assert.ok(exported.length > 10);
+  assert.deepEqual(declared.sort(), exported.sort());
 });
