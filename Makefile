@@ -16,8 +16,11 @@ wasm: setup
 	NODE_PATH=/usr/share/nodejs cmake --build --preset wasm
 
 # The interface: the engine's browser module (built by the wasm preset) bundled with the view into dist/,
-# then its icons, web manifest and offline worker.
+# then its icons, web manifest and offline worker. The view's types are generated from the engine's
+# descriptions first and checked, so that a view that no longer fits the engine does not build.
 web: wasm
+	node scripts/view-types.mjs
+	npx tsc --noEmit -p ui/web
 	npx vite build --config ui/web/vite.config.ts --logLevel warn
 	node shell/web/build-offline.mjs --dir dist
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/keypad_keys.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +34,10 @@ struct CurrencyRowModel {
     bool operator==(const CurrencyRowModel &) const = default;
 };
 
+enum class HeaderButton { history, share, edit, add, settings };
+
 struct HeaderButtonModel {
-    std::string id;    // history, share, edit, add, settings
+    std::string id;    // a HeaderButton by its name
     std::string label; // accessible name and tooltip
     std::string icon;  // the icon's name in the icon set
     bool disabled = false;
@@ -62,6 +66,12 @@ struct MainScreenModel {
     bool keypadOpen = true;
     OpenSheet openSheet;
     bool operator==(const MainScreenModel &) const = default;
+};
+
+// Texts and keypad keys that stay the same for the run.
+struct ScreenTexts {
+    std::string reorderInstructions;
+    std::vector<KeypadKey> keys;
 };
 
 } // namespace zorpa::ui

@@ -69,59 +69,87 @@ std::string SheetController::modelJson() {
     return R"({"kind":"none"})";
 }
 
-void SheetController::act(std::string_view action, std::string_view argument) {
+namespace {
+
+// Runs `f` on the sheet when it is the one held; actions for another sheet are ignored.
+template <class Sheet, class F> bool with(const std::unique_ptr<Sheet> &sheet, F &&f) {
+    if (!sheet)
+        return false;
+    f(*sheet);
+    return true;
+}
+
+} // namespace
+
+bool SheetController::act(std::string_view action, std::string_view argument) {
+    ParsedSheetAction parsed = sheetActionNamed(action, argument);
+    if (parsed.action)
+        act(*parsed.action);
+    return parsed.action.has_value();
+}
+
+void SheetController::act(const SheetAction &action) {
+    namespace a = sheet_actions;
     sync();
-    const std::string arg(argument);
-    if (action == "close") {
-        close();
-    } else if (action == "back" || action == "escape") {
-        const bool back = settingsSheet_ && settingsSheet_->page() == SettingsPage::licenses;
-        if (back)
-            settingsSheet_->back();
-        else if (action == "escape" && held_.kind != SheetKind::none)
-            close();
-    } else if (picker_) {
-        if (action == "search") {
-            picker_->setSearch(arg);
+    const bool backable = settingsSheet_ && settingsSheet_->page() == SettingsPage::licenses;
+    // Every change of the rate sheet's fields is drawn again.
+    auto onRateSheet = [&](auto f) {
+        if (with(rateSheet_, f))
             changed();
-        } else if (action == "toggle") {
-            picker_->toggle(arg);
-        }
-    } else if (rateSheet_) {
-        if (action == "compare")
-            rateSheet_->chooseCompareWith(arg);
-        else if (action == "mode") {
-            if (auto mode = rateModeNamed(arg))
-                rateSheet_->setMode(*mode);
-        } else if (action == "fee")
-            rateSheet_->setFeeText(arg);
-        else if (action == "preset")
-            rateSheet_->choosePreset(std::atoi(arg.c_str()));
-        else if (action == "rate")
-            rateSheet_->setRateText(arg);
-        else if (action == "flip")
-            rateSheet_->flip();
-        else if (action == "save")
-            rateSheet_->save();
-        changed();
-    } else if (historySheet_) {
-        if (action == "restore")
-            historySheet_->restore(arg);
-        else if (action == "remove")
-            historySheet_->remove(arg);
-        else if (action == "clear")
-            historySheet_->clear();
-    } else if (settingsSheet_) {
-        if (action == "switch") {
-            for (const SwitchRowModel &row : settingsSheet_->model().switches)
-                if (row.id == arg)
-                    settingsSheet_->setSwitch(arg, !row.checked);
-        } else if (action == "link") {
-            settingsSheet_->openLink(arg);
-        } else if (action == "about") {
-            settingsSheet_->openProductPage();
-        }
-    }
+    };
+    std::visit(
+        Overloaded{
+            [&](const a::Close &) { close(); },
+            [&](const a::Back &) {
+                if (backable)
+                    settingsSheet_->back();
+            },
+            [&](const a::Escape &) {
+                if (backable)
+                    settingsSheet_->back();
+                else if (held_.kind != SheetKind::none)
+                    close();
+            },
+            [&](const a::Search &x) {
+                if (with(picker_, [&](CurrencyPicker &p) { p.setSearch(x.text); }))
+                    changed();
+            },
+            [&](const a::Toggle &x) {
+                with(picker_, [&](CurrencyPicker &p) { p.toggle(x.code); });
+            },
+            [&](const a::Compare &x) {
+                onRateSheet([&](RateSheet &r) { r.chooseCompareWith(x.code); });
+            },
+            [&](const a::Mode &x) { onRateSheet([&](RateSheet &r) { r.setMode(x.mode); }); },
+            [&](const a::Fee &x) { onRateSheet([&](RateSheet &r) { r.setFeeText(x.text); }); },
+            [&](const a::Preset &x) {
+                onRateSheet([&](RateSheet &r) { r.choosePreset(std::atoi(x.text.c_str())); });
+            },
+            [&](const a::Rate &x) { onRateSheet([&](RateSheet &r) { r.setRateText(x.text); }); },
+            [&](const a::Flip &) { onRateSheet([](RateSheet &r) { r.flip(); }); },
+            [&](const a::Save &) { onRateSheet([](RateSheet &r) { r.save(); }); },
+            [&](const a::Restore &x) {
+                with(historySheet_, [&](HistorySheet &h) { h.restore(x.id); });
+            },
+            [&](const a::Remove &x) {
+                with(historySheet_, [&](HistorySheet &h) { h.remove(x.id); });
+            },
+            [&](const a::Clear &) { with(historySheet_, [](HistorySheet &h) { h.clear(); }); },
+            [&](const a::Switch &x) {
+                with(settingsSheet_, [&](SettingsSheet &s) {
+                    for (const SwitchRowModel &row : s.model().switches)
+                        if (row.id == x.id)
+                            s.setSwitch(x.id, !row.checked);
+                });
+            },
+            [&](const a::Link &x) {
+                with(settingsSheet_, [&](SettingsSheet &s) { s.openLink(x.id); });
+            },
+            [&](const a::About &) {
+                with(settingsSheet_, [](SettingsSheet &s) { s.openProductPage(); });
+            },
+        },
+        action);
     sync();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/main_screen.hpp"
 #include "ui/rate_sheet.hpp"
 #include "ui/settings_sheet.hpp"
+#include "ui/view_actions.hpp"
 
 #include <functional>
 #include <memory>
@@ -34,10 +35,10 @@ class SheetController {
     // The open sheet's model as the view reads it; {"kind":"none"} while none is open.
     std::string modelJson();
 
-    // An event of the open sheet's view: close, back, escape; search, toggle (picker); compare,
-    // mode, fee, preset, rate, flip, save (rate sheet); restore, remove, clear (history);
-    // switch, link, about (settings). Events for another sheet than the open one are ignored.
-    void act(std::string_view action, std::string_view argument = {});
+    // An event of the open sheet's view. Events for another sheet than the open one are ignored.
+    void act(const SheetAction &action);
+    // The same from an action's type and the text of its one member; false when refused.
+    bool act(std::string_view action, std::string_view argument = {});
 
     CurrencyPicker *picker() { return picker_.get(); }
     RateSheet *rateSheet() { return rateSheet_.get(); }

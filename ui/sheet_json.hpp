@@ -9,8 +9,8 @@
 
 namespace zorpa::ui {
 
-// The sheets' models as the view reads them: compact JSON with the members named as in the
-// structs, and "kind" naming the sheet as the main screen's openSheet does.
+// The sheets' models as the view reads them: compact JSON with the members named as their
+// descriptions say, and "kind" naming the sheet as the main screen's openSheet does.
 std::string pickerJson(const CurrencyPickerModel &model);
 std::string rateSheetJson(const RateSheetModel &model);
 std::string historySheetJson(const HistorySheetModel &model);

@@ -29,9 +29,16 @@ std::string sheetModel() {
     return controller ? controller->modelJson() : R"({"kind":"none"})";
 }
 
-void sheetAction(std::string action, std::string argument) {
+// A sheet action as JSON (a SheetAction); empty when done, else why it was refused.
+std::string sheetAction(std::string json) {
+    ParsedSheetAction parsed = parseSheetAction(json);
+    if (!parsed.action) {
+        emscripten::val::global("console").call<void>("error", "Zorpa refused: " + parsed.error);
+        return parsed.error;
+    }
     if (auto &controller = sheets().controller)
-        controller->act(action, argument);
+        controller->act(*parsed.action);
+    return {};
 }
 
 void setSheetListener(emscripten::val listener) {

@@ -12,6 +12,7 @@
 #include "ui/main_screen_json.hpp"
 #include "ui/reorder_texts.hpp"
 #include "ui/search_query.hpp"
+#include "ui/view_actions.hpp"
 #include "ui/view_session.hpp"
 #include "ui/widget_feed.hpp"
 
@@ -146,25 +147,19 @@ std::optional<std::string> liveUpdate(MainScreenModel &drawn) {
     if (texts.rows.size() != drawn.rows.size())
         return std::nullopt;
     for (const HeaderButtonModel &button : drawn.header)
-        if (button.id == "share" && button.disabled != texts.shareDisabled)
+        if (button.id == described::enumText(HeaderButton::share) &&
+            button.disabled != texts.shareDisabled)
             return std::nullopt;
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < texts.rows.size(); ++i) {
-        LiveTexts::Row &live = texts.rows[i];
-        CurrencyRowModel &row = drawn.rows[i];
-        if (row.amount == live.amount && row.amountSize == live.amountSize &&
-            row.expression == live.expression)
-            continue;
-        row.amount = std::move(live.amount);
-        row.amountSize = live.amountSize;
-        row.expression = std::move(live.expression);
-        changed.push_back(i);
+        if (takeLiveTexts(drawn.rows[i], texts.rows[i]))
+            changed.push_back(i);
     }
     return liveRowsJson(drawn, changed);
 }
 
 // What changed since the view's last model: {"live": [...]} when only the texts that follow
-// every key changed, else {"model": {...}} with the whole model.
+// every key changed, else {"model": {...}, "rowsChanged": ...} with the whole model.
 std::string update() {
     if (!screen())
         return "null";
@@ -174,9 +169,11 @@ std::string update() {
         if (auto json = liveUpdate(*drawn))
             return *json;
     MainScreenModel next = screen()->model();
-    std::string json = drawn && differsOnlyInLiveTexts(*drawn, next)
-                           ? liveTextsJson(*drawn, next)
-                           : "{\"model\":" + modelJson(next) + "}";
+    std::string json;
+    if (drawn && differsOnlyInLiveTexts(*drawn, next))
+        json = liveTextsJson(*drawn, next);
+    else
+        json = modelUpdateJson(next, !drawn || !described::sameBesideLive(drawn->rows, next.rows));
     drawn = std::move(next);
     return json;
 }
@@ -185,142 +182,36 @@ std::string texts() {
     return screenTextsJson(app().decimalSeparator);
 }
 
-void visibility(bool visible) {
-    if (auto *s = screen())
-        s->visibilityChanged(visible);
-}
-
 bool keyDown(std::string key, bool alt, bool control, bool command, bool inTextField,
              bool textSelected) {
     auto *s = screen();
     return s && s->keyDown({std::move(key), alt, control, command, inTextField, textSelected});
 }
 
-void keypadClick(std::string key) {
+// Writes a refused action on the console, where a developer sees it, and hands its reason back.
+std::string refused(const std::string &reason) {
+    emscripten::val::global("console").call<void>("error", "Zorpa refused: " + reason);
+    return reason;
+}
+
+// A main screen action as JSON (a ScreenAction); empty when done, else why it was refused.
+std::string act(std::string json) {
+    ParsedScreenAction parsed = parseScreenAction(json);
+    if (!parsed.action)
+        return refused(parsed.error);
     if (auto *s = screen())
-        s->keypadClick(key);
-}
-
-// Press-and-hold controls: "back" on the keypad, "row:CODE" in the list.
-void press(std::string control, std::string event) {
-    auto *s = screen();
-    if (!s)
-        return;
-    LongPress *gesture = nullptr;
-    if (control == "back")
-        gesture = &s->backPress();
-    else if (control.rfind("row:", 0) == 0)
-        gesture = &s->rowPress(control.substr(4));
-    if (!gesture)
-        return;
-    if (event == "down")
-        gesture->pointerDown();
-    else if (event == "up")
-        gesture->pointerUp();
-    else if (event == "leave")
-        gesture->pointerLeave();
-    else if (event == "cancel")
-        gesture->pointerCancel();
-    else if (event == "menu")
-        gesture->contextMenu();
-}
-
-SwipeToggle *swipeControl(const std::string &control) {
-    auto *s = screen();
-    if (!s)
-        return nullptr;
-    if (control == "hide")
-        return &s->hideHandle();
-    if (control == "show")
-        return &s->showBar();
-    return nullptr;
-}
-
-void swipe(std::string control, std::string event, double y) {
-    SwipeToggle *toggle = swipeControl(control);
-    if (!toggle)
-        return;
-    if (event == "down")
-        toggle->pointerDown(y);
-    else if (event == "up")
-        toggle->pointerUp(y);
-    else if (event == "cancel")
-        toggle->pointerCancel();
-}
-
-void swipeClick(std::string control, bool fromPointer) {
-    if (SwipeToggle *toggle = swipeControl(control))
-        toggle->click(fromPointer);
-}
-
-void rowClick(std::string code) {
-    if (auto *s = screen())
-        s->rowClick(code);
-}
-
-void removeRow(std::string code) {
-    if (auto *s = screen())
-        s->removeRow(code);
-}
-
-void reorder(std::string dragged, std::string target) {
-    if (auto *s = screen())
-        s->reorder(dragged, target);
-}
-
-void header(std::string id) {
-    auto *s = screen();
-    if (!s)
-        return;
-    if (id == "history")
-        s->openSheet({SheetKind::history, {}});
-    else if (id == "share")
-        s->shareSummary();
-    else if (id == "edit")
-        s->toggleEditing();
-    else if (id == "add")
-        s->openSheet({SheetKind::add, {}});
-    else if (id == "settings")
-        s->openSheet({SheetKind::settings, {}});
-}
-
-void openPicker() {
-    if (auto *s = screen())
-        s->openSheet({SheetKind::add, {}});
-}
-
-void closeSheet() {
-    if (auto *s = screen())
-        s->closeSheet();
-}
-
-void refreshRates() {
-    if (auto *s = screen())
-        s->refreshRates();
-}
-
-void openRatesSource() {
-    if (auto *s = screen())
-        s->openRatesSource();
-}
-
-void installUpdate() {
-    if (auto *s = screen())
-        s->installUpdate();
+        perform(*s, *app().store, *parsed.action);
+    return {};
 }
 
 // Announcement of a moment of a drag: "start", "over", "end" or "cancel".
 std::string reorderText(std::string moment, std::string code, std::string target) {
-    const DragMoment m = moment == "start"  ? DragMoment::start
-                         : moment == "over" ? DragMoment::over
-                         : moment == "end"  ? DragMoment::end
-                                            : DragMoment::cancel;
-    return reorderAnnouncement(m, code, target);
-}
-
-void setKeypadOpen(bool open) {
-    if (app().store)
-        app().store->setKeypadOpen(open);
+    auto m = dragMomentNamed(moment);
+    if (!m) {
+        refused("unknown drag moment \"" + moment + "\"");
+        return {};
+    }
+    return reorderAnnouncement(*m, code, target);
 }
 
 } // namespace
@@ -333,22 +224,8 @@ EMSCRIPTEN_BINDINGS(zorpa_web) {
     emscripten::function("model", &model);
     emscripten::function("update", &update);
     emscripten::function("texts", &texts);
-    emscripten::function("visibility", &visibility);
     emscripten::function("keyDown", &keyDown);
-    emscripten::function("keypadClick", &keypadClick);
-    emscripten::function("press", &press);
-    emscripten::function("swipe", &swipe);
-    emscripten::function("swipeClick", &swipeClick);
-    emscripten::function("rowClick", &rowClick);
-    emscripten::function("removeRow", &removeRow);
-    emscripten::function("reorder", &reorder);
-    emscripten::function("header", &header);
-    emscripten::function("openPicker", &openPicker);
-    emscripten::function("closeSheet", &closeSheet);
-    emscripten::function("refreshRates", &refreshRates);
-    emscripten::function("openRatesSource", &openRatesSource);
-    emscripten::function("installUpdate", &installUpdate);
-    emscripten::function("setKeypadOpen", &setKeypadOpen);
+    emscripten::function("act", &act);
     emscripten::function("reorderText", &reorderText);
 }
 

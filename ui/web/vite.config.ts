@@ -4,6 +4,7 @@ import preact from '@preact/preset-vite';
 import tailwindcss from '@tailwindcss/vite';
 import { defineConfig, type Plugin } from 'vite';
 import { licences } from '../../scripts/gen-licenses.mjs';
+import { writeViewTypes } from '../../scripts/view-types.mjs';
 
 const here = import.meta.dirname;
 const repo = resolve(here, '../..');
@@ -42,12 +43,17 @@ function preloadFont(): Plugin {
   };
 }
 
+// The view's types, generated from the engine's descriptions by the engine's own build.
+function viewTypes(): Plugin {
+  return { name: 'zorpa-view-types', buildStart: () => writeViewTypes(engineDir) };
+}
+
 export default defineConfig({
   root: here,
   // Absolute, so that the start page served at any path of the site finds its files.
   base: '/',
   publicDir: resolve(here, 'public'),
-  plugins: [preact(), tailwindcss(), flags(), licences(), preloadFont()],
+  plugins: [viewTypes(), preact(), tailwindcss(), flags(), licences(), preloadFont()],
   resolve: {
     alias: { '@engine': engineDir },
   },

@@ -1,8 +1,8 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { readModel, readTexts, readUpdate, type Engine } from './engine';
+import { act, readModel, readTexts, readUpdate, type Engine } from './engine';
 import { MainScreen } from './components/main-screen';
-import { LiveRows, sameRowsBesideLiveTexts } from './live-texts';
-import type { MainScreenModel } from './types';
+import { LiveRows } from './live-texts';
+import type { MainScreenModel } from './generated/view-types';
 
 // Text fields keep their keys; every other target lets the engine decide.
 const textInputTypes = new Set(['text', 'search', 'email', 'number', 'password', 'tel', 'url', '']);
@@ -17,8 +17,6 @@ function textSelected(): boolean {
   const selection = window.getSelection();
   return !!selection && !selection.isCollapsed && selection.toString().length > 0;
 }
-
-const shellKey = (model: MainScreenModel) => JSON.stringify({ ...model, rows: null });
 
 export function App({ engine }: { engine: Engine }) {
   const texts = useMemo(() => readTexts(engine), [engine]);
@@ -50,13 +48,8 @@ export function App({ engine }: { engine: Engine }) {
         }
         const next = update.model;
         live.update(next.rows);
-        // A key press usually changes only the live texts: then nothing else is drawn again.
-        const previous = drawn.current;
-        if (sameRowsBesideLiveTexts(previous.rows, next.rows)) next.rows = previous.rows;
-        if (next.rows === previous.rows && shellKey(next) === shellKey(previous)) {
-          performance.mark('zorpa-drawn');
-          return;
-        }
+        // Rows that changed only in their live texts keep being drawn as they are.
+        if (!update.rowsChanged) next.rows = drawn.current.rows;
         drawn.current = next;
         setModel(next);
         // Preact draws in a microtask queued by setModel, so this mark lands once it has drawn.
@@ -64,7 +57,7 @@ export function App({ engine }: { engine: Engine }) {
       });
     });
 
-    const onVisibility = () => engine.visibility(document.visibilityState === 'visible');
+    const onVisibility = () => act(engine, { type: 'visibility', visible: document.visibilityState === 'visible' });
     const onKey = (event: KeyboardEvent) => {
       if (event.defaultPrevented || dragging.current || event.isComposing) return;
       const consumed = engine.keyDown(

@@ -1,6 +1,6 @@
 import createModule from '@engine/zorpa_web.js';
 import wasmUrl from '@engine/zorpa_web.wasm?url';
-import type { HeaderButtonId, MainScreenModel, PressEvent, ScreenTexts } from './types';
+import type { DragMoment, MainScreenModel, ScreenAction, ScreenTexts, Update } from './generated/view-types';
 
 // The engine's browser build as embind exposes it. Every decision and text is made there.
 export interface Engine {
@@ -14,27 +14,14 @@ export interface Engine {
   firstDraw(): void;
   model(): string;
   // Since the last model or update: {"live": [[code, amount, amountSize, expression], ...]} when only
-  // those texts changed, else {"model": ...}.
+  // those texts changed, else {"model": ..., "rowsChanged": ...}.
   update(): string;
   texts(): string;
-  visibility(visible: boolean): void;
   keyDown(key: string, alt: boolean, control: boolean, command: boolean, inTextField: boolean, textSelected: boolean): boolean;
-  keypadClick(key: string): void;
-  press(control: string, event: PressEvent): void;
-  swipe(control: string, event: 'down' | 'up' | 'cancel', y: number): void;
-  swipeClick(control: string, fromPointer: boolean): void;
-  rowClick(code: string): void;
-  removeRow(code: string): void;
-  reorder(dragged: string, target: string): void;
-  header(id: HeaderButtonId): void;
-  openPicker(): void;
-  closeSheet(): void;
-  refreshRates(): void;
-  openRatesSource(): void;
-  installUpdate(): void;
-  setKeypadOpen(open: boolean): void;
+  // A ScreenAction as JSON; empty when done, else why the engine refused it.
+  act(action: string): string;
   // What assistive technology hears at a moment of a drag; `target` is empty over no row.
-  reorderText(moment: 'start' | 'over' | 'end' | 'cancel', code: string, target: string): string;
+  reorderText(moment: DragMoment, code: string, target: string): string;
 }
 
 export async function loadEngine(): Promise<Engine> {
@@ -46,6 +33,11 @@ export async function loadEngine(): Promise<Engine> {
 }
 
 export const readModel = (engine: Engine): MainScreenModel => JSON.parse(engine.model()) as MainScreenModel;
-export type Update = { live: [string, string, number, string][] } | { model: MainScreenModel };
 export const readUpdate = (engine: Engine): Update => JSON.parse(engine.update()) as Update;
 export const readTexts = (engine: Engine): ScreenTexts => JSON.parse(engine.texts()) as ScreenTexts;
+
+// Sends an action of the main screen; one the engine does not know is an error, never ignored.
+export function act(engine: Engine, action: ScreenAction) {
+  const refusal = engine.act(JSON.stringify(action));
+  if (refusal) throw new Error(`the engine refused ${action.type}: ${refusal}`);
+}

@@ -1,13 +1,8 @@
 import { useLayoutEffect, useRef } from 'preact/hooks';
-import type { CurrencyRowModel } from './types';
+import { liveMembers, type CurrencyRowModel, type LiveRow, type LiveTexts } from './generated/view-types';
 
-// The texts of a row that change with every key: drawn by small components of their own, so that
-// a key press redraws three texts per row instead of every row.
-export interface LiveTexts {
-  amount: string;
-  amountSize: number;
-  expression: string;
-}
+// The texts of a row that change with every key (the engine's description names them) are drawn by
+// small components of their own, so that a key press redraws three texts per row instead of every row.
 
 type Listener = (texts: LiveTexts) => void;
 
@@ -23,17 +18,17 @@ export class LiveRows {
   update(rows: CurrencyRowModel[]) {
     for (const row of rows) {
       const old = this.texts.get(row.code);
-      if (old && old.amount === row.amount && old.amountSize === row.amountSize && old.expression === row.expression) continue;
-      const texts = { amount: row.amount, amountSize: row.amountSize, expression: row.expression };
+      if (old && liveMembers.every((name) => old[name] === row[name])) continue;
+      const texts: LiveTexts = { amount: row.amount, amountSize: row.amountSize, expression: row.expression };
       this.texts.set(row.code, texts);
       for (const listener of this.listeners.get(row.code) ?? []) listener(texts);
     }
   }
 
   // Texts of single rows: [code, amount, amountSize, expression].
-  updateLive(rows: [string, string, number, string][]) {
+  updateLive(rows: LiveRow[]) {
     for (const [code, amount, amountSize, expression] of rows) {
-      const texts = { amount, amountSize, expression };
+      const texts: LiveTexts = { amount, amountSize, expression };
       this.texts.set(code, texts);
       for (const listener of this.listeners.get(code) ?? []) listener(texts);
     }
@@ -66,27 +61,4 @@ export function useLiveElements(live: LiveRows, code: string) {
     return live.subscribe(code, draw);
   }, [live, code]);
   return { amount, expression, texts: live.get(code) };
-}
-
-// Whether two lists differ in nothing but their live texts.
-export function sameRowsBesideLiveTexts(a: CurrencyRowModel[], b: CurrencyRowModel[]): boolean {
-  if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; i++) {
-    const x = a[i] as CurrencyRowModel;
-    const y = b[i] as CurrencyRowModel;
-    if (
-      x.code !== y.code ||
-      x.flag !== y.flag ||
-      x.badge !== y.badge ||
-      x.subtitle !== y.subtitle ||
-      x.rateText !== y.rateText ||
-      x.rateLabel !== y.rateLabel ||
-      x.removeLabel !== y.removeLabel ||
-      x.reorderLabel !== y.reorderLabel ||
-      x.active !== y.active ||
-      x.canRemove !== y.canRemove
-    )
-      return false;
-  }
-  return true;
 }

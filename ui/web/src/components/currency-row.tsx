@@ -4,9 +4,9 @@ import { ChevronRight, CircleMinus, GripVertical } from 'lucide-preact';
 import type { JSX } from 'preact';
 import { memo } from 'preact/compat';
 import { useLayoutEffect, useRef } from 'preact/hooks';
-import type { Engine } from '../engine';
+import { act, type Engine } from '../engine';
 import { useLiveElements, type LiveRows } from '../live-texts';
-import type { CurrencyRowModel } from '../types';
+import { sameBesideLiveTexts, type CurrencyRowModel } from '../generated/view-types';
 import { FlagBadge } from './flag-badge';
 
 interface CurrencyRowProps {
@@ -63,7 +63,6 @@ function keepInView(row: HTMLElement | null) {
 }
 
 function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
-  const control = `row:${row.code}`;
   const main = useRef<HTMLButtonElement>(null);
   useLayoutEffect(() => {
     if (row.active) keepInView(main.current?.closest('li') ?? null);
@@ -90,7 +89,7 @@ function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
           aria-label={row.removeLabel}
           title={row.removeLabel}
           disabled={!row.canRemove}
-          onClick={() => engine.removeRow(row.code)}
+          onClick={() => act(engine, { type: 'removeRow', code: row.code })}
         >
           <CircleMinus size={20} aria-hidden="true" />
         </button>
@@ -101,14 +100,14 @@ function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
         class="flex min-w-0 flex-1 items-center gap-3 py-2.5 text-left select-none"
         aria-label={editing ? row.rateLabel : undefined}
         aria-pressed={editing ? undefined : row.active}
-        onClick={() => engine.rowClick(row.code)}
-        onPointerDown={() => engine.press(control, 'down')}
-        onPointerUp={() => engine.press(control, 'up')}
-        onPointerLeave={() => engine.press(control, 'leave')}
-        onPointerCancel={() => engine.press(control, 'cancel')}
+        onClick={() => act(engine, { type: 'rowClick', code: row.code })}
+        onPointerDown={() => act(engine, { type: 'rowPress', code: row.code, event: 'down' })}
+        onPointerUp={() => act(engine, { type: 'rowPress', code: row.code, event: 'up' })}
+        onPointerLeave={() => act(engine, { type: 'rowPress', code: row.code, event: 'leave' })}
+        onPointerCancel={() => act(engine, { type: 'rowPress', code: row.code, event: 'cancel' })}
         onContextMenu={(event) => {
           event.preventDefault();
-          engine.press(control, 'menu');
+          act(engine, { type: 'rowPress', code: row.code, event: 'menu' });
         }}
       >
         <FlagBadge code={row.code} flag={row.flag} />
@@ -162,18 +161,8 @@ function CurrencyRowView(props: CurrencyRowProps) {
   return props.editing ? <SortableRow {...props} /> : <RowBody {...props} />;
 }
 
-const sameRow = (a: CurrencyRowModel, b: CurrencyRowModel) =>
-  a.code === b.code &&
-  a.flag === b.flag &&
-  a.badge === b.badge &&
-  a.subtitle === b.subtitle &&
-  a.rateText === b.rateText &&
-  a.rateLabel === b.rateLabel &&
-  a.active === b.active &&
-  a.canRemove === b.canRemove;
-
 // Rows whose texts did not change are not drawn again.
 export const CurrencyRow = memo(
   CurrencyRowView,
-  (a, b) => a.engine === b.engine && a.live === b.live && a.editing === b.editing && sameRow(a.row, b.row),
+  (a, b) => a.engine === b.engine && a.live === b.live && a.editing === b.editing && sameBesideLiveTexts(a.row, b.row),
 );

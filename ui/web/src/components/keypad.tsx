@@ -1,8 +1,8 @@
 import { ChevronDown, ChevronUp, Delete, Keyboard } from 'lucide-preact';
 import type { ComponentChildren } from 'preact';
 import { memo } from 'preact/compat';
-import type { Engine } from '../engine';
-import type { KeyKind, ScreenTexts } from '../types';
+import { act, type Engine } from '../engine';
+import type { KeyKind, ScreenTexts, SwipeControl } from '../generated/view-types';
 
 const keyLooks: Record<KeyKind, string> = {
   num: 'bg-white text-2xl font-medium text-zinc-900 active:bg-zinc-100 dark:bg-zinc-800 dark:text-zinc-50 dark:active:bg-zinc-700',
@@ -25,16 +25,16 @@ function Fold({ open, children }: { open: boolean; children: ComponentChildren }
 }
 
 // Pointer handlers of a swipe-or-tap control; the engine decides what a release means.
-function swipeHandlers(engine: Engine, control: string) {
+function swipeHandlers(engine: Engine, control: SwipeControl) {
   return {
     onPointerDown: (event: PointerEvent) => {
       (event.currentTarget as HTMLElement).setPointerCapture(event.pointerId);
-      engine.swipe(control, 'down', event.clientY);
+      act(engine, { type: 'swipe', control, event: 'down', y: event.clientY });
     },
-    onPointerUp: (event: PointerEvent) => engine.swipe(control, 'up', event.clientY),
-    onPointerCancel: () => engine.swipe(control, 'cancel', 0),
+    onPointerUp: (event: PointerEvent) => act(engine, { type: 'swipe', control, event: 'up', y: event.clientY }),
+    onPointerCancel: () => act(engine, { type: 'swipe', control, event: 'cancel', y: 0 }),
     // A click that no pointer made (detail 0) is the keyboard activating the control.
-    onClick: (event: MouseEvent) => engine.swipeClick(control, event.detail !== 0),
+    onClick: (event: MouseEvent) => act(engine, { type: 'swipeClick', control, fromPointer: event.detail !== 0 }),
   };
 }
 
@@ -68,16 +68,16 @@ function KeypadView({ engine, texts, open }: KeypadProps) {
               aria-label={key.name}
               // A pressed key keeps no focus, so that typing afterwards draws no focus ring on it.
               onMouseDown={(event) => event.preventDefault()}
-              onClick={() => engine.keypadClick(key.id)}
+              onClick={() => act(engine, { type: 'keypadClick', key: key.id })}
               {...(key.id === 'back'
                 ? {
-                    onPointerDown: () => engine.press('back', 'down'),
-                    onPointerUp: () => engine.press('back', 'up'),
-                    onPointerLeave: () => engine.press('back', 'leave'),
-                    onPointerCancel: () => engine.press('back', 'cancel'),
+                    onPointerDown: () => act(engine, { type: 'backPress', event: 'down' }),
+                    onPointerUp: () => act(engine, { type: 'backPress', event: 'up' }),
+                    onPointerLeave: () => act(engine, { type: 'backPress', event: 'leave' }),
+                    onPointerCancel: () => act(engine, { type: 'backPress', event: 'cancel' }),
                     onContextMenu: (event: MouseEvent) => {
                       event.preventDefault();
-                      engine.press('back', 'menu');
+                      act(engine, { type: 'backPress', event: 'menu' });
                     },
                   }
                 : {})}

@@ -14,9 +14,9 @@ import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrate
 import { Download, Plus, RotateCw, WifiOff } from 'lucide-preact';
 import { memo } from 'preact/compat';
 import { useMemo } from 'preact/hooks';
-import type { Engine } from '../engine';
+import { act, type Engine } from '../engine';
 import type { LiveRows } from '../live-texts';
-import type { HeaderButtonModel, MainScreenModel, ScreenTexts } from '../types';
+import type { HeaderButtonModel, MainScreenModel, ScreenTexts } from '../generated/view-types';
 import { CurrencyRow } from './currency-row';
 import { headerIconSize, headerIcons } from './icons';
 import { Keypad } from './keypad';
@@ -42,7 +42,7 @@ function HeaderButton({ engine, button }: { engine: Engine; button: HeaderButton
       aria-label={button.label}
       title={button.label}
       disabled={button.disabled}
-      onClick={() => engine.header(button.id)}
+      onClick={() => act(engine, { type: 'header', id: button.id })}
     >
       {Icon && <Icon size={headerIconSize(button.icon)} aria-hidden="true" />}
     </button>
@@ -67,7 +67,7 @@ function CurrencyListView({ engine, live, model, texts, onDragging }: MainScreen
   }, [engine, texts]);
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     onDragging(false);
-    if (over && active.id !== over.id) engine.reorder(String(active.id), String(over.id));
+    if (over && active.id !== over.id) act(engine, { type: 'reorder', dragged: String(active.id), target: String(over.id) });
   };
   return (
     <div class="min-h-0 flex-1 overflow-y-auto overscroll-contain px-4 pt-1 pb-2">
@@ -93,7 +93,7 @@ function CurrencyListView({ engine, live, model, texts, onDragging }: MainScreen
       <button
         type="button"
         class="mt-2 flex w-full items-center justify-center gap-2 rounded-2xl border-2 border-dashed border-zinc-300 py-3 text-sm font-medium text-zinc-600 transition-colors dark:text-zinc-400 hover:border-emerald-500 hover:text-emerald-600 dark:border-zinc-800"
-        onClick={() => engine.openPicker()}
+        onClick={() => act(engine, { type: 'openPicker' })}
       >
         <Plus size={16} aria-hidden="true" />
         {texts.addCurrency}
@@ -128,7 +128,7 @@ function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging'
         <button
           type="button"
           class="underline-offset-2 hover:underline"
-          onClick={() => engine.openRatesSource()}
+          onClick={() => act(engine, { type: 'openRatesSource' })}
         >
           {status.source}
         </button>
@@ -138,7 +138,7 @@ function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging'
         class="shrink-0 rounded-full p-1 transition-colors hover:bg-zinc-200 dark:hover:bg-zinc-800"
         aria-label={texts.refreshRates}
         title={texts.refreshRates}
-        onClick={() => engine.refreshRates()}
+        onClick={() => act(engine, { type: 'refreshRates' })}
       >
         <RotateCw size={14} class={status.loading ? 'animate-spin' : ''} aria-hidden="true" />
       </button>
@@ -176,7 +176,7 @@ export function MainScreen(props: MainScreenProps) {
             <button
               type="button"
               class="flex items-center gap-1.5 rounded-full bg-emerald-700 px-3 py-1 text-xs font-medium text-white shadow-sm transition-colors hover:bg-emerald-800"
-              onClick={() => engine.installUpdate()}
+              onClick={() => act(engine, { type: 'installUpdate' })}
             >
               <Download size={14} aria-hidden="true" />
               {model.updateBanner}

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { Engine } from '../engine';
-import type { OpenSheet } from '../types';
+import type { OpenSheet } from '../generated/view-types';
 
 interface SheetsProps {
   engine: Engine;

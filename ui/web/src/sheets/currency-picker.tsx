@@ -4,7 +4,7 @@ import { useRef } from 'preact/hooks';
 import { FlagBadge } from '../components/flag-badge';
 import { act, type SheetEngine } from './sheet-engine';
 import { SectionTitle, SheetFrame } from './sheet-frame';
-import type { PickerModel, PickerRowModel, PickerSectionModel } from './types';
+import type { PickerModel, PickerRowModel, PickerSectionModel } from '../generated/view-types';
 
 interface RowProps {
   engine: SheetEngine;
@@ -19,7 +19,7 @@ const RowButton = memo(
       class="flex w-full items-center gap-3 rounded-xl p-2 text-left transition-colors hover:bg-zinc-200/50 dark:hover:bg-zinc-800"
       aria-pressed={row.listed}
       disabled={row.disabled}
-      onClick={() => act(engine, 'toggle', row.code)}
+      onClick={() => act(engine, { type: 'toggle', code: row.code })}
       data-code={row.code}
     >
       <FlagBadge code={row.code} flag={row.flag} size="2rem" />
@@ -101,15 +101,15 @@ export function CurrencyPicker({ engine, model }: { engine: SheetEngine; model: 
         spellcheck={false}
         enterKeyHint="search"
         value={model.search}
-        onInput={(event) => act(engine, 'search', event.currentTarget.value)}
+        onInput={(event) => act(engine, { type: 'search', text: event.currentTarget.value })}
       />
     </label>
   );
   return (
     <SheetFrame
       frame={model.frame}
-      onClose={() => act(engine, 'close')}
-      onEscape={() => act(engine, 'escape')}
+      onClose={() => act(engine, { type: 'close' })}
+      onEscape={() => act(engine, { type: 'escape' })}
       top={top}
       initialFocus={search}
     >

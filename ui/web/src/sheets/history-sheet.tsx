@@ -1,14 +1,14 @@
 import { RotateCcwClock, X } from 'lucide-preact';
 import { act, type SheetEngine } from './sheet-engine';
 import { SectionTitle, SheetFrame } from './sheet-frame';
-import type { HistoryRowModel, HistorySheetModel } from './types';
+import type { HistoryRowModel, HistorySheetModel } from '../generated/view-types';
 
 const muted = 'text-zinc-500 dark:text-zinc-400';
 
 function HistoryRow({ engine, row, deleteLabel }: { engine: SheetEngine; row: HistoryRowModel; deleteLabel: string }) {
   return (
     <li class="flex items-start gap-1 rounded-xl transition-colors hover:bg-zinc-200/50 dark:hover:bg-zinc-800">
-      <button type="button" class="min-w-0 flex-1 p-2 text-left" onClick={() => act(engine, 'restore', row.id)}>
+      <button type="button" class="min-w-0 flex-1 p-2 text-left" onClick={() => act(engine, { type: 'restore', id: row.id })}>
         <span class="flex items-baseline gap-2">
           <span class="min-w-0 flex-1 truncate font-semibold tabular-nums" dir="ltr">
             {row.expression !== '' && <span class={`font-normal ${muted}`}>{row.expression}</span>}
@@ -23,7 +23,7 @@ function HistoryRow({ engine, row, deleteLabel }: { engine: SheetEngine; row: Hi
         class="mt-1.5 grid size-8 shrink-0 place-items-center rounded-full text-zinc-400 transition-colors hover:bg-zinc-300/60 hover:text-zinc-600 dark:hover:bg-zinc-700 dark:hover:text-zinc-200"
         aria-label={deleteLabel}
         title={deleteLabel}
-        onClick={() => act(engine, 'remove', row.id)}
+        onClick={() => act(engine, { type: 'remove', id: row.id })}
       >
         <X size={16} aria-hidden="true" />
       </button>
@@ -40,7 +40,7 @@ export function HistorySheet({ engine, model }: { engine: SheetEngine; model: Hi
           ? 'bg-rose-600 text-white'
           : 'text-zinc-600 hover:bg-zinc-200/80 dark:text-zinc-300 dark:hover:bg-zinc-800'
       }`}
-      onClick={() => act(engine, 'clear')}
+      onClick={() => act(engine, { type: 'clear' })}
     >
       {model.clearLabel}
     </button>
@@ -48,8 +48,8 @@ export function HistorySheet({ engine, model }: { engine: SheetEngine; model: Hi
   return (
     <SheetFrame
       frame={model.frame}
-      onClose={() => act(engine, 'close')}
-      onEscape={() => act(engine, 'escape')}
+      onClose={() => act(engine, { type: 'close' })}
+      onEscape={() => act(engine, { type: 'escape' })}
       actions={actions}
     >
       {model.emptyText !== null ? (

@@ -2,7 +2,7 @@ import { ArrowLeftRight } from 'lucide-preact';
 import { useRef } from 'preact/hooks';
 import { act, type SheetEngine } from './sheet-engine';
 import { SheetFrame } from './sheet-frame';
-import type { RateModeId, RateSheetModel } from './types';
+import type { RateSheetModel } from '../generated/view-types';
 
 const fieldBox =
   'flex items-center gap-2 rounded-xl bg-white px-3 py-2.5 ring-1 ring-zinc-200 focus-within:ring-2 focus-within:ring-emerald-500 dark:bg-zinc-800 dark:ring-zinc-700';
@@ -20,7 +20,7 @@ function ModeSwitch({ engine, model }: { engine: SheetEngine; model: RateSheetMo
     const index = model.modes.findIndex((mode) => mode.checked);
     const next = model.modes[(index + step + model.modes.length) % model.modes.length];
     if (!next) return;
-    act(engine, 'mode', next.id);
+    act(engine, { type: 'mode', mode: next.id });
     group.current?.querySelector<HTMLElement>(`[data-mode="${next.id}"]`)?.focus();
   };
   return (
@@ -42,7 +42,7 @@ function ModeSwitch({ engine, model }: { engine: SheetEngine; model: RateSheetMo
           class={`rounded-lg py-1.5 text-sm font-medium transition-colors ${
             mode.checked ? 'bg-white shadow-sm dark:bg-zinc-700' : 'text-zinc-600 dark:text-zinc-400'
           }`}
-          onClick={() => act(engine, 'mode', mode.id as RateModeId)}
+          onClick={() => act(engine, { type: 'mode', mode: mode.id })}
         >
           {mode.label}
         </button>
@@ -63,7 +63,7 @@ function FeeBody({ engine, model }: { engine: SheetEngine; model: RateSheetModel
           autocomplete="off"
           aria-label={model.feeLabel}
           value={model.feeText}
-          onInput={(event) => act(engine, 'fee', event.currentTarget.value)}
+          onInput={(event) => act(engine, { type: 'fee', text: event.currentTarget.value })}
         />
         <span class="text-zinc-500 dark:text-zinc-400">{model.feeUnit}</span>
       </label>
@@ -78,7 +78,7 @@ function FeeBody({ engine, model }: { engine: SheetEngine; model: RateSheetModel
                 ? 'bg-emerald-700 text-white'
                 : 'bg-zinc-200/80 text-zinc-700 dark:bg-zinc-800 dark:text-zinc-300'
             }`}
-            onClick={() => act(engine, 'preset', preset.text)}
+            onClick={() => act(engine, { type: 'preset', text: preset.text })}
           >
             {preset.label}
           </button>
@@ -106,7 +106,7 @@ function RateBody({ engine, model }: { engine: SheetEngine; model: RateSheetMode
             autocomplete="off"
             aria-label={model.rateLabel}
             value={model.rateText}
-            onInput={(event) => act(engine, 'rate', event.currentTarget.value)}
+            onInput={(event) => act(engine, { type: 'rate', text: event.currentTarget.value })}
           />
           <span class="text-zinc-500 dark:text-zinc-400">{model.rateUnit}</span>
         </label>
@@ -115,7 +115,7 @@ function RateBody({ engine, model }: { engine: SheetEngine; model: RateSheetMode
           class="grid size-10 shrink-0 place-items-center rounded-full bg-zinc-200/80 text-zinc-600 transition-colors dark:bg-zinc-800 dark:text-zinc-300"
           aria-label={model.flipLabel}
           title={model.flipLabel}
-          onClick={() => act(engine, 'flip')}
+          onClick={() => act(engine, { type: 'flip' })}
         >
           <ArrowLeftRight size={16} aria-hidden="true" />
         </button>
@@ -127,7 +127,7 @@ function RateBody({ engine, model }: { engine: SheetEngine; model: RateSheetMode
 
 export function RateSheet({ engine, model }: { engine: SheetEngine; model: RateSheetModel }) {
   return (
-    <SheetFrame frame={model.frame} onClose={() => act(engine, 'close')} onEscape={() => act(engine, 'escape')}>
+    <SheetFrame frame={model.frame} onClose={() => act(engine, { type: 'close' })} onEscape={() => act(engine, { type: 'escape' })}>
       <div class="px-2">
         <p class={note}>
           {model.marketLead} <span class={strong}>{model.marketRate}</span>{' '}
@@ -135,7 +135,7 @@ export function RateSheet({ engine, model }: { engine: SheetEngine; model: RateS
             aria-label={model.compareLabel}
             class="appearance-none rounded-md bg-zinc-200/80 px-1.5 py-0.5 font-medium text-zinc-900 dark:bg-zinc-800 dark:text-zinc-100"
             value={model.compareWith}
-            onChange={(event) => act(engine, 'compare', event.currentTarget.value)}
+            onChange={(event) => act(engine, { type: 'compare', code: event.currentTarget.value })}
           >
             {model.compareChoices.map((code) => (
               <option key={code} value={code}>
@@ -152,7 +152,7 @@ export function RateSheet({ engine, model }: { engine: SheetEngine; model: RateS
           type="button"
           class="mt-5 w-full rounded-xl bg-emerald-700 py-3 font-medium text-white shadow-sm transition-colors enabled:hover:bg-emerald-800 disabled:opacity-40"
           disabled={!model.savable}
-          onClick={() => act(engine, 'save')}
+          onClick={() => act(engine, { type: 'save' })}
         >
           {model.saveLabel}
         </button>

@@ -3,7 +3,7 @@ import type { RefObject } from 'preact';
 import { useEffect, useId, useRef } from 'preact/hooks';
 import { act, type SheetEngine } from './sheet-engine';
 import { SectionTitle, SheetFrame } from './sheet-frame';
-import type { SettingsSheetModel } from './types';
+import type { SettingsSheetModel } from '../generated/view-types';
 
 const rowLook =
   'flex w-full items-center gap-3 rounded-xl px-2 py-2.5 text-left transition-colors hover:bg-zinc-200/50 dark:hover:bg-zinc-800';
@@ -55,7 +55,7 @@ function MainPage({ engine, model, licencesRow }: { engine: SheetEngine; model: 
     <>
       <SectionTitle>{model.preferencesTitle}</SectionTitle>
       {model.switches.map((row) => (
-        <SwitchRow key={row.id} label={row.label} hint={row.hint} checked={row.checked} onChange={() => act(engine, 'switch', row.id)} />
+        <SwitchRow key={row.id} label={row.label} hint={row.hint} checked={row.checked} onChange={() => act(engine, { type: 'switch', id: row.id })} />
       ))}
       <SectionTitle>{model.ratesTitle}</SectionTitle>
       <p class="px-2 pb-1 text-sm text-zinc-600 dark:text-zinc-400">{model.ratesText}</p>
@@ -67,7 +67,7 @@ function MainPage({ engine, model, licencesRow }: { engine: SheetEngine; model: 
             key={link.id}
             type="button"
             class={rowLook}
-            onClick={() => act(engine, 'link', link.id)}
+            onClick={() => act(engine, { type: 'link', id: link.id })}
             {...(link.id === 'licenses' ? { ref: licencesRow } : {})}
           >
             <span class="min-w-0 flex-1">{link.label}</span>
@@ -77,7 +77,7 @@ function MainPage({ engine, model, licencesRow }: { engine: SheetEngine; model: 
       })}
       <p class={`px-2 pt-4 text-center text-xs ${muted}`}>
         {model.aboutText}
-        <button type="button" class="underline-offset-2 hover:underline" onClick={() => act(engine, 'about')}>
+        <button type="button" class="underline-offset-2 hover:underline" onClick={() => act(engine, { type: 'about' })}>
           {model.aboutLink}
         </button>
       </p>
@@ -110,9 +110,9 @@ export function SettingsSheet({ engine, model }: { engine: SheetEngine; model: S
   return (
     <SheetFrame
       frame={model.frame}
-      onClose={() => act(engine, 'close')}
-      onBack={() => act(engine, 'back')}
-      onEscape={() => act(engine, 'escape')}
+      onClose={() => act(engine, { type: 'close' })}
+      onBack={() => act(engine, { type: 'back' })}
+      onEscape={() => act(engine, { type: 'escape' })}
       page={model.page}
       bodyFocusable={model.page === 'licenses'}
     >

@@ -2,7 +2,7 @@ import { ChevronLeft, X } from 'lucide-preact';
 import type { ComponentChildren, RefObject } from 'preact';
 import { useEffect, useRef } from 'preact/hooks';
 import { FlagBadge } from '../components/flag-badge';
-import type { SheetFrameModel } from './types';
+import type { SheetFrameModel } from '../generated/view-types';
 
 interface SheetFrameProps {
   frame: SheetFrameModel;

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import type { Engine } from '../engine';
-import type { OpenSheet } from '../types';
+import type { OpenSheet } from '../generated/view-types';
 import { CurrencyPicker } from './currency-picker';
 import { HistorySheet } from './history-sheet';
 import { RateSheet } from './rate-sheet';
