@@ -77,6 +77,7 @@ void WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
     GtkEventController *pointer = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(pointer, GTK_PHASE_CAPTURE);
     connections_.connect(pointer, "event", G_CALLBACK(onPointerEvent), this);
+    connections_.connect(view, "query-tooltip", G_CALLBACK(onQueryTooltip), this);
     gtk_widget_add_controller(GTK_WIDGET(window_), pointer);
 
     // Once the first frame has given the surface its size, place it and measure the controls.
@@ -215,7 +216,9 @@ gboolean WindowChrome::onPointerEvent(GtkEventControllerLegacy *, GdkEvent *even
         self->pressTime_ = gdk_event_get_time(event);
         self->pressed_ = true;
         // A press changes the page under a still pointer (a sheet opens, the keypad folds), and
-        // WebKit only updates its tooltip when the pointer moves: the old one would stay.
+        // WebKit only updates its tooltip when the pointer moves: the old one would stay, or
+        // show up after the press where the pointer has only just come.
+        self->tooltipHeld_ = true;
         if (self->view_) {
             gtk_widget_set_has_tooltip(GTK_WIDGET(self->view_), FALSE);
         }
@@ -223,8 +226,25 @@ gboolean WindowChrome::onPointerEvent(GtkEventControllerLegacy *, GdkEvent *even
     case GDK_BUTTON_RELEASE:
         self->pressed_ = false;
         break;
+    case GDK_MOTION_NOTIFY:
+        if (self->tooltipHeld_) {
+            double x = 0;
+            double y = 0;
+            gdk_event_get_position(event, &x, &y);
+            self->tooltipHeld_ = x == self->pressX_ && y == self->pressY_;
+        }
+        break;
     default:
         break;
+    }
+    return FALSE;
+}
+
+// Runs before WebKit's own answer, which would show the text it last had.
+gboolean WindowChrome::onQueryTooltip(GtkWidget *view, int, int, gboolean, GtkTooltip *,
+                                      gpointer data) {
+    if (static_cast<WindowChrome *>(data)->tooltipHeld_) {
+        g_signal_stop_emission_by_name(view, "query-tooltip");
     }
     return FALSE;
 }

@@ -13,7 +13,8 @@ namespace zorpa::desktop {
 
 // The window around the page: the window controls floating over the page's header, which the
 // page keeps clear of through two CSS variables; the drag regions' move and maximise; the press
-// that takes the page's tooltip down; the window centred on the screen once it has its size.
+// that takes the page's tooltip down until the pointer moves; the window centred on the screen
+// once it has its size.
 class WindowChrome {
   public:
     // The inset sheet goes into `content` at once, so that the page's first layout has it.
@@ -39,6 +40,8 @@ class WindowChrome {
     bool centreOnScreen();
 
     static gboolean onPointerEvent(GtkEventControllerLegacy *, GdkEvent *event, gpointer self);
+    static gboolean onQueryTooltip(GtkWidget *view, int, int, gboolean, GtkTooltip *,
+                                   gpointer self);
     static gboolean onTick(GtkWidget *, GdkFrameClock *, gpointer self);
     static void onControlsChanged(WindowChrome *self);
     static void onWindowDestroyed(WindowChrome *self);
@@ -65,6 +68,8 @@ class WindowChrome {
     double pressY_ = 0;
     guint32 pressTime_ = 0;
     bool pressed_ = false;
+    // From a press until the pointer moves: the page's tooltip is of what was under it before.
+    bool tooltipHeld_ = false;
 
     SignalConnections connections_;
 };

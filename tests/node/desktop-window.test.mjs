@@ -74,13 +74,30 @@ describe('desktop window under a window manager', () => {
   });
 
   // A press changes the page under a pointer that stays where it was: the tooltip of what was
-  // under it goes, and a resting hand's tremor does not bring it back over what the press opened.
+  // under it goes and does not come back over what the press opened until the pointer moves.
+  // GTK shows the tooltip in a window of its own, which xdotool finds among the program's.
   test('a click takes down the tooltip of the header button it lands on', async () => {
     await x11.still();
     const [x, y] = x11.screen(await x11.centre(header('History')));
-    x11.xdotool('mousemove', x, y + 200);
-    await until('no tooltip shows', () => x11.popups().length === 0);
-    // GTK shows a tooltip once the pointer has rested; each nudge starts that wait again.
+    const away = async () => {
+      x11.xdotool('mousemove', x, y + 200);
+      await until('no tooltip shows', () => x11.popups().length === 0);
+    };
+    const clicked = async () => {
+      await until('one click on History opens it', async () => (await open()) === 'History', 2000);
+      await x11.still();
+    };
+
+    // Clicked the moment the pointer arrives: WebKit learns what is under it after the press.
+    await away();
+    x11.xdotool('mousemove', x, y, 'click', 1);
+    await clicked();
+    await sleep(1500);
+    assert.deepEqual(x11.popups(), [], 'no tooltip over the sheet after a click on arrival');
+    await closeSheet();
+
+    // Clicked once the tooltip shows; GTK shows it after a rest, which each nudge starts again.
+    await away();
     let nudges = 0;
     const [tip, ...more] = await until('the History button shows its tooltip', async () => {
       x11.xdotool('mousemove', x + (nudges++ % 2), y);
@@ -92,14 +109,10 @@ describe('desktop window under a window manager', () => {
     assert.ok(tip.width < 300 && tip.height < 80, `a tooltip-sized window: ${JSON.stringify(tip)}`);
     assert.ok(Math.abs(tip.y - y) < 80, `the tooltip at ${tip.y} is by the pointer at ${y}`);
     x11.xdotool('click', 1);
-    await until('one click on History opens it', async () => (await open()) === 'History', 2000);
+    await clicked();
     await until('the tooltip goes with the press', () => x11.popups().length === 0, 2000);
-    for (const step of [1, -1, 1]) {
-      x11.xdotool('mousemove_relative', '--', step, 0);
-      await sleep(400);
-    }
-    await sleep(800);
-    assert.deepEqual(x11.popups(), []);
+    await sleep(1500);
+    assert.deepEqual(x11.popups(), [], 'no tooltip over the sheet after a click on a shown tooltip');
     await closeSheet();
   });
 
