@@ -24,6 +24,7 @@
 #include "shell/desktop/host_storage.hpp"
 #include "shell/desktop/page_messages.hpp"
 #include "shell/desktop/render_path.hpp"
+#include "shell/desktop/signal_connections.hpp"
 #include "shell/desktop/view_policy.hpp"
 #include "shell/desktop/window_chrome.hpp"
 #include "shell/desktop/window_facility.hpp"

@@ -10,6 +10,7 @@
 #include "shell/desktop/gobject_ptr.hpp"
 #include "shell/desktop/host_storage.hpp"
 #include "shell/desktop/shell_config.hpp"
+#include "shell/desktop/signal_connections.hpp"
 #include "shell/desktop/window_shell.hpp"
 
 namespace zorpa::desktop {

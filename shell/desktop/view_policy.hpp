@@ -6,6 +6,7 @@
 
 #include "shell/desktop/gobject_ptr.hpp"
 #include "shell/desktop/render_path.hpp"
+#include "shell/desktop/signal_connections.hpp"
 
 namespace zorpa::desktop {
 

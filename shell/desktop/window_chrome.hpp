@@ -8,6 +8,7 @@
 
 #include "shell/desktop/gobject_ptr.hpp"
 #include "shell/desktop/shell_config.hpp"
+#include "shell/desktop/signal_connections.hpp"
 
 namespace zorpa::desktop {
 

@@ -1,3 +1,5 @@
+#include "shell/desktop/signal_connections.hpp"
+
 #include "shell/desktop/gobject_ptr.hpp"
 
 namespace zorpa::desktop {
