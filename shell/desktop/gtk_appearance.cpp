@@ -5,25 +5,26 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include "shell/desktop/gobject_ptr.hpp"
+
 namespace zorpa::desktop {
 namespace {
 
 constexpr const char *kNamespace = "org.freedesktop.appearance";
 constexpr const char *kKey = "color-scheme";
 
+using VariantPtr = Owned<GVariant, g_variant_unref>;
+
 // 1 means "prefer dark", 2 "prefer light", 0 no preference; the value may come wrapped.
 void apply(GVariant *value) {
-    GVariant *inner = g_variant_ref(value);
-    while (g_variant_is_of_type(inner, G_VARIANT_TYPE_VARIANT)) {
-        GVariant *next = g_variant_get_variant(inner);
-        g_variant_unref(inner);
-        inner = next;
+    VariantPtr inner(g_variant_ref(value));
+    while (g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_VARIANT)) {
+        inner.reset(g_variant_get_variant(inner.get()));
     }
-    if (g_variant_is_of_type(inner, G_VARIANT_TYPE_UINT32)) {
+    if (g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_UINT32)) {
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-                     g_variant_get_uint32(inner) == 1, nullptr);
+                     g_variant_get_uint32(inner.get()) == 1, nullptr);
     }
-    g_variant_unref(inner);
 }
 
 void onChanged(GDBusProxy *, const char *, const char *signal, GVariant *parameters, gpointer) {
@@ -34,19 +35,17 @@ void onChanged(GDBusProxy *, const char *, const char *signal, GVariant *paramet
     const char *key = nullptr;
     GVariant *value = nullptr;
     g_variant_get(parameters, "(&s&sv)", &ns, &key, &value);
+    VariantPtr owned(value);
     if (std::strcmp(ns, kNamespace) == 0 && std::strcmp(key, kKey) == 0) {
         apply(value);
     }
-    g_variant_unref(value);
 }
 
 void onRead(GObject *proxy, GAsyncResult *result, gpointer) {
-    GVariant *reply = g_dbus_proxy_call_finish(G_DBUS_PROXY(proxy), result, nullptr);
+    VariantPtr reply(g_dbus_proxy_call_finish(G_DBUS_PROXY(proxy), result, nullptr));
     if (reply) {
-        GVariant *value = g_variant_get_child_value(reply, 0);
-        apply(value);
-        g_variant_unref(value);
-        g_variant_unref(reply);
+        VariantPtr value(g_variant_get_child_value(reply.get(), 0));
+        apply(value.get());
     }
 }
 
@@ -66,10 +65,8 @@ bool sessionBusAvailable() {
         return true;
     }
     const char *runtime = g_get_user_runtime_dir();
-    gchar *socket = g_build_filename(runtime, "bus", nullptr);
-    bool exists = g_file_test(socket, G_FILE_TEST_EXISTS);
-    g_free(socket);
-    return exists;
+    GCharPtr socket(g_build_filename(runtime, "bus", nullptr));
+    return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
 }
 
 } // namespace

@@ -374,6 +374,7 @@ export class X11 {
       ...Object.fromEntries(environ.filter((e) => /^(DISPLAY|XAUTHORITY)=/.test(e)).map((e) => e.split(/=(.*)/s).slice(0, 2))),
     };
     this.inset = { x: 0, y: 0 };
+    this.pid = pid;
     this.window = this.xdotool('search', '--sync', '--onlyvisible', '--pid', pid).trim().split('\n')[0];
   }
 
@@ -387,10 +388,26 @@ export class X11 {
     return this.run('xdotool', args);
   }
 
-  geometry() {
-    const out = this.xdotool('getwindowgeometry', '--shell', this.window);
+  geometry(window = this.window) {
+    const out = this.xdotool('getwindowgeometry', '--shell', window);
     const value = (name) => Number(new RegExp(`^${name}=(\\d+)`, 'm').exec(out)[1]);
     return { x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+  }
+
+  // The program's shown windows besides its main one, with their geometry: GTK puts a tooltip or
+  // a popover in a window of its own.
+  popups() {
+    let found;
+    try {
+      found = this.xdotool('search', '--onlyvisible', '--pid', this.pid);
+    } catch {
+      return []; // xdotool fails when nothing matches
+    }
+    return found
+      .trim()
+      .split('\n')
+      .filter((id) => id && id !== this.window)
+      .map((id) => ({ id, ...this.geometry(id) }));
   }
 
   // Where the page's (0, 0) lies on the screen, measured once with a pointer move.

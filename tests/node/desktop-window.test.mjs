@@ -73,6 +73,49 @@ describe('desktop window under a window manager', () => {
     await until('one click on Done editing ends editing', () => session.run(`return !!document.querySelector('${header('Edit list')}')`), 2000);
   });
 
+  // A press changes the page under a pointer that stays where it was: the tooltip of what was
+  // under it goes and does not come back over what the press opened until the pointer moves.
+  // GTK shows the tooltip in a window of its own, which xdotool finds among the program's.
+  test('a click takes down the tooltip of the header button it lands on', async () => {
+    await x11.still();
+    const [x, y] = x11.screen(await x11.centre(header('History')));
+    const away = async () => {
+      x11.xdotool('mousemove', x, y + 200);
+      await until('no tooltip shows', () => x11.popups().length === 0);
+    };
+    const clicked = async () => {
+      await until('one click on History opens it', async () => (await open()) === 'History', 2000);
+      await x11.still();
+    };
+
+    // Clicked the moment the pointer arrives: WebKit learns what is under it after the press.
+    await away();
+    x11.xdotool('mousemove', x, y, 'click', 1);
+    await clicked();
+    await sleep(1500);
+    assert.deepEqual(x11.popups(), [], 'no tooltip over the sheet after a click on arrival');
+    await closeSheet();
+
+    // Clicked once the tooltip shows; GTK shows it after a rest, which each nudge starts again.
+    await away();
+    let nudges = 0;
+    const [tip, ...more] = await until('the History button shows its tooltip', async () => {
+      x11.xdotool('mousemove', x + (nudges++ % 2), y);
+      await sleep(1200);
+      const shown = x11.popups();
+      return shown.length > 0 ? shown : null;
+    }, 15000);
+    assert.deepEqual(more, []);
+    assert.ok(tip.width < 300 && tip.height < 80, `a tooltip-sized window: ${JSON.stringify(tip)}`);
+    assert.ok(Math.abs(tip.y - y) < 80, `the tooltip at ${tip.y} is by the pointer at ${y}`);
+    x11.xdotool('click', 1);
+    await clicked();
+    await until('the tooltip goes with the press', () => x11.popups().length === 0, 2000);
+    await sleep(1500);
+    assert.deepEqual(x11.popups(), [], 'no tooltip over the sheet after a click on a shown tooltip');
+    await closeSheet();
+  });
+
   // Each gesture copies another row, so that each answer shows which gesture wrote it.
   test('a secondary click, a held press and Control+C each put the amount on the X clipboard', async () => {
     await x11.key('Escape');

@@ -1,0 +1,142 @@
+#include "shell/desktop/page_messages.hpp"
+
+#include <cstdio>
+
+#include "core/json_read.hpp"
+#include "shell/desktop/bridge_glue.hpp"
+#include "shell/desktop/web_origin.hpp"
+
+namespace zorpa::desktop {
+
+PageMessages::PageMessages(const ShellConfig &config, const ShellOptions &options,
+                           const Bridge &bridge, HostStorage &storage,
+                           std::function<WebKitWebView *()> currentView, GMainLoop *loop)
+    : config_(config), bridge_(bridge), storage_(storage), currentView_(std::move(currentView)),
+      loop_(loop), trace_(options.traceStartup), exitAfterPaint_(options.exitAfterPaint),
+      startedAtUs_(options.startedAtUs), startSum_(options.startSum),
+      allowPattern_(config.origin + "/*"), content_(webkit_user_content_manager_new()) {
+    WebKitUserContentManager *content = content_.get();
+    connections_.connect(content, "script-message-with-reply-received::zorpaBridge",
+                         G_CALLBACK(onBridgeMessage), this);
+    connections_.connect(content, "script-message-received::zorpaStorage",
+                         G_CALLBACK(onStorageMessage), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "zorpaBridge",
+                                                                           nullptr);
+    webkit_user_content_manager_register_script_message_handler(content, "zorpaStorage", nullptr);
+    if (trace_) {
+        connections_.connect(content, "script-message-received::zorpaTrace",
+                             G_CALLBACK(onTraceMessage), this);
+        webkit_user_content_manager_register_script_message_handler(content, "zorpaTrace", nullptr);
+    }
+    installPageScript();
+}
+
+// Built again after every change of the stored items, so that a reload starts from them too.
+void PageMessages::installPageScript() {
+    if (pageScript_) {
+        webkit_user_content_manager_remove_script(content_.get(), pageScript_.get());
+    }
+    std::string source =
+        bridgeScript(config_.origin, config_.identity.version, storage_.itemsJson(), trace_,
+                     config_.ratesSources, startSum_);
+    const char *allow[] = {allowPattern_.c_str(), nullptr};
+    pageScript_.reset(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow,
+                                             nullptr));
+    webkit_user_content_manager_add_script(content_.get(), pageScript_.get());
+}
+
+CallSource PageMessages::source() const {
+    WebKitWebView *view = currentView_();
+    std::string label = view != nullptr ? config_.window.label : std::string();
+    return CallSource{label, originOf(view ? webkit_web_view_get_uri(view) : nullptr)};
+}
+
+gboolean PageMessages::onBridgeMessage(WebKitUserContentManager *, JSCValue *value,
+                                       WebKitScriptMessageReply *reply, gpointer data) {
+    auto *self = static_cast<PageMessages *>(data);
+    GCharPtr text(jsc_value_to_json(value, 0));
+    auto read = core::readJsonUnordered(text ? text.get() : "");
+    if (!read) {
+        const std::string why = "a host call is a JSON object: " + read.error().message;
+        webkit_script_message_reply_return_error_message(reply, why.c_str());
+        return TRUE;
+    }
+    // The answer may come later: the reply and the page's context are held until then.
+    using HeldReply = Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+    auto held = std::make_shared<HeldReply>(webkit_script_message_reply_ref(reply));
+    auto js = std::make_shared<GObjectPtr<JSCContext>>(retained(jsc_value_get_context(value)));
+    self->bridge_.handle(self->source(), read.value(), [held, js](CallResult result) {
+        if (result.ok()) {
+            std::string json = result.value().dump();
+            GObjectPtr<JSCValue> answer(jsc_value_new_from_json(js->get(), json.c_str()));
+            webkit_script_message_reply_return_value(held->get(), answer.get());
+        } else {
+            webkit_script_message_reply_return_error_message(held->get(), result.error().c_str());
+        }
+    });
+    return TRUE;
+}
+
+void PageMessages::onStorageMessage(WebKitUserContentManager *, JSCValue *value, gpointer data) {
+    auto *self = static_cast<PageMessages *>(data);
+    CallSource source = self->source();
+    if (source.windowLabel != self->config_.permissions.windowLabel() ||
+        source.origin != self->config_.permissions.origin()) {
+        return;
+    }
+    GCharPtr text(jsc_value_to_json(value, 0));
+    // {"op", "key", "value"}: the value is at most what the item file holds.
+    auto read = core::readJsonUnordered(text ? text.get() : "", {HostStorage::kMaxFileBytes, 4, 8});
+    if (!read) {
+        std::fprintf(stderr, "zorpa: a storage message is refused: %s\n",
+                     read.error().message.c_str());
+        return;
+    }
+    nlohmann::json &message = read.value();
+    if (!message.is_object() || !message.contains("op") || !message.contains("key") ||
+        !message["key"].is_string()) {
+        return;
+    }
+    const std::string key = message["key"].get<std::string>();
+    if (message["op"] == "set" && message.contains("value") && message["value"].is_string()) {
+        if (auto error = self->storage_.set(key, message["value"].get<std::string>())) {
+            std::fprintf(stderr, "zorpa: %s\n", error->c_str());
+            return;
+        }
+    } else if (message["op"] == "remove") {
+        self->storage_.remove(key);
+    } else {
+        return;
+    }
+    // The search the program started with is the page's once: a reload shows what was stored.
+    self->startSum_.clear();
+    self->installPageScript();
+}
+
+void PageMessages::onTraceMessage(WebKitUserContentManager *, JSCValue *value, gpointer data) {
+    auto *self = static_cast<PageMessages *>(data);
+    if (self->painted_) {
+        return;
+    }
+    self->painted_ = true;
+    // The page's time of its first paint; the time the message came where it sends none.
+    std::int64_t now = jsc_value_is_number(value)
+                           ? static_cast<std::int64_t>(jsc_value_to_double(value) * 1000.0)
+                           : g_get_real_time();
+    std::fprintf(stderr, "zorpa: first paint at %.3f ms since the epoch, %.1f ms after start\n",
+                 static_cast<double>(now) / 1000.0,
+                 static_cast<double>(now - self->startedAtUs_) / 1000.0);
+    std::fflush(stderr);
+    if (self->exitAfterPaint_) {
+        g_timeout_add_full(
+            G_PRIORITY_DEFAULT, 1000,
+            +[](gpointer loop) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop *>(loop));
+                return G_SOURCE_REMOVE;
+            },
+            g_main_loop_ref(self->loop_), reinterpret_cast<GDestroyNotify>(g_main_loop_unref));
+    }
+}
+
+} // namespace zorpa::desktop

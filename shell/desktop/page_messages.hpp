@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <webkit/webkit.h>
+
+#include "shell/desktop/bridge.hpp"
+#include "shell/desktop/gobject_ptr.hpp"
+#include "shell/desktop/host_storage.hpp"
+#include "shell/desktop/shell_config.hpp"
+#include "shell/desktop/signal_connections.hpp"
+#include "shell/desktop/window_shell.hpp"
+
+namespace zorpa::desktop {
+
+// The page's way to the program: the content manager every view of the interface shares, the
+// script put into the page before its own (window.zorpaHost with the stored items), and the
+// messages the page posts there: bridge calls, storage writes and, when tracing, its first paint.
+class PageMessages {
+  public:
+    // `currentView` answers the window's view, or none before it exists; `loop` ends the program
+    // after the first paint where the options ask for that.
+    PageMessages(const ShellConfig &config, const ShellOptions &options, const Bridge &bridge,
+                 HostStorage &storage, std::function<WebKitWebView *()> currentView,
+                 GMainLoop *loop);
+
+    WebKitUserContentManager *content() const { return content_.get(); }
+
+  private:
+    void installPageScript();
+    CallSource source() const;
+
+    static gboolean onBridgeMessage(WebKitUserContentManager *, JSCValue *value,
+                                    WebKitScriptMessageReply *reply, gpointer self);
+    static void onStorageMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
+    static void onTraceMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
+
+    const ShellConfig &config_;
+    const Bridge &bridge_;
+    HostStorage &storage_;
+    std::function<WebKitWebView *()> currentView_;
+    GMainLoop *loop_;
+    bool trace_;
+    bool exitAfterPaint_;
+    std::int64_t startedAtUs_;
+    std::string startSum_;
+    std::string allowPattern_;
+    bool painted_ = false;
+
+    GObjectPtr<WebKitUserContentManager> content_;
+    Owned<WebKitUserScript, webkit_user_script_unref> pageScript_;
+    // Last, so that the handlers go before what they use; views keep the content manager.
+    SignalConnections connections_;
+};
+
+} // namespace zorpa::desktop

@@ -1,0 +1,19 @@
+#include "shell/desktop/web_origin.hpp"
+
+#include <webkit/webkit.h>
+
+#include "shell/desktop/gobject_ptr.hpp"
+
+namespace zorpa::desktop {
+
+std::string originOf(const char *uri) {
+    if (uri == nullptr) {
+        return "null";
+    }
+    Owned<WebKitSecurityOrigin, webkit_security_origin_unref> origin(
+        webkit_security_origin_new_for_uri(uri));
+    GCharPtr text(webkit_security_origin_to_string(origin.get()));
+    return text ? text.get() : "null";
+}
+
+} // namespace zorpa::desktop
