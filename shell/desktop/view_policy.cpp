@@ -3,6 +3,8 @@
 #include "shell/desktop/url_scope.hpp"
 #include "shell/desktop/web_origin.hpp"
 
+#include <cstdio>
+
 namespace zorpa::desktop {
 namespace {
 
@@ -45,6 +47,10 @@ gboolean onPermissionRequest(WebKitWebView *, WebKitPermissionRequest *request, 
 
 void onProcessTerminated(WebKitWebView *view, WebKitWebProcessTerminationReason reason, gpointer) {
     if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+        // Said on stderr, so that a reload the user saw has a cause in the session's log.
+        std::fprintf(stderr, "zorpa: the page's process %s; loading the page again\n",
+                     reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory"
+                                                                        : "crashed");
         webkit_web_view_reload(view);
     }
 }
