@@ -2,8 +2,9 @@
 // page in GTK 4 and WebKitGTK 6.0): time from process start to the page's first paint (the paint
 // timing of its first text, which for the interface is the main screen), the peak RSS of the
 // largest process (/usr/bin/time) and the RSS and PSS summed over the program and WebKit's helper
-// processes just after that paint. Runs itself under xvfb-run without a
-// display. ZORPA_DESKTOP and ZORPA_WEBKIT_FLOOR name the programs, ZORPA_BENCH_RUNS the runs.
+// processes just after that paint. A run of each in a new data folder is also reported on its own:
+// the first start. Runs itself under xvfb-run without a display. ZORPA_DESKTOP and
+// ZORPA_WEBKIT_FLOOR name the programs, ZORPA_BENCH_RUNS the runs.
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -62,18 +63,24 @@ async function once(program, home) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const results = { floor: [], shell: [] };
+const first = {};
 const homes = { floor: mkdtempSync(join(tmpdir(), 'zorpa-floor-')), shell: mkdtempSync(join(tmpdir(), 'zorpa-shell-')) };
+const fresh = { floor: mkdtempSync(join(tmpdir(), 'zorpa-floor-')), shell: mkdtempSync(join(tmpdir(), 'zorpa-shell-')) };
 try {
-  // One run each to warm the caches, then alternating runs so that load hits both alike.
+  // One run each to bring the libraries into memory for both alike; then one run each in a new
+  // data folder (the first start: no stored state, no WebKit caches), then alternating runs so
+  // that load hits both alike.
   await once(floor, homes.floor);
   await once(shell, homes.shell);
+  first.floor = await once(floor, fresh.floor);
+  first.shell = await once(shell, fresh.shell);
   for (let i = 0; i < runs; i++) {
     results.floor.push(await once(floor, homes.floor));
     results.shell.push(await once(shell, homes.shell));
   }
 } finally {
   await sleep(500);
-  for (const home of Object.values(homes)) rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  for (const home of [...Object.values(homes), ...Object.values(fresh)]) rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
 
 const row = (name, list) => {
@@ -93,4 +100,8 @@ console.log(
   `ratio                      ${(shellRow.paint / floorRow.paint).toFixed(2).padStart(8)} ` +
     `${(shellRow.best / floorRow.best).toFixed(2).padStart(8)} ${(shellRow.maxrss / floorRow.maxrss).toFixed(2).padStart(13)} ` +
     `${(shellRow.rss / floorRow.rss).toFixed(2).padStart(13)} ${(shellRow.pss / floorRow.pss).toFixed(2).padStart(13)}`,
+);
+console.log(
+  `first start (new data folder): floor ${first.floor.paint.toFixed(0)} ms, zorpa ${first.shell.paint.toFixed(0)} ms, ` +
+    `ratio ${(first.shell.paint / first.floor.paint).toFixed(2)}`,
 );
