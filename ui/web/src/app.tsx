@@ -18,6 +18,13 @@ function textSelected(): boolean {
   return !!selection && !selection.isCollapsed && selection.toString().length > 0;
 }
 
+// The marks of the last update, for the benchmarks; each replaces the one before, so that a long
+// session does not pile up two entries a key.
+function mark(name: string) {
+  performance.clearMarks(name);
+  performance.mark(name);
+}
+
 export function App({ engine }: { engine: Engine }) {
   const texts = useMemo(() => readTexts(engine), [engine]);
   const live = useMemo(() => new LiveRows(), []);
@@ -39,11 +46,11 @@ export function App({ engine }: { engine: Engine }) {
       queued = true;
       queueMicrotask(() => {
         queued = false;
-        performance.mark('zorpa-update');
+        mark('zorpa-update');
         const update = readUpdate(engine);
         if ('live' in update) {
           live.updateLive(update.live);
-          performance.mark('zorpa-drawn');
+          mark('zorpa-drawn');
           return;
         }
         const next = update.model;
@@ -53,7 +60,7 @@ export function App({ engine }: { engine: Engine }) {
         drawn.current = next;
         setModel(next);
         // Preact draws in a microtask queued by setModel, so this mark lands once it has drawn.
-        queueMicrotask(() => queueMicrotask(() => performance.mark('zorpa-drawn')));
+        queueMicrotask(() => queueMicrotask(() => mark('zorpa-drawn')));
       });
     });
 
