@@ -3,9 +3,16 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, existsSync, readdirSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, existsSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+
+// A folder of the test's own, gone when the test ends.
+function scratch(t, prefix) {
+  const dir = mkdtempSync(join(tmpdir(), prefix));
+  t.after(() => rmSync(dir, { recursive: true, force: true }));
+  return dir;
+}
 
 const cli = process.env.ZORPA_CLI ?? resolve(import.meta.dirname, '../../build/native/cli/zorpa-cli');
 const start = '2025-01-01T10:00:00Z';
@@ -48,8 +55,8 @@ test('a merged entry keeps the id of the first recording', () => {
   assert.equal(shows[1].history[0].at - shows[0].history[0].at, 3000);
 });
 
-test('a restart brings back the list, the unfinished expression and the history, fresh', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'zorpa-session-'));
+test('a restart brings back the list, the unfinished expression and the history, fresh', (t) => {
+  const dir = scratch(t, 'zorpa-session-');
   const state = join(dir, 'state.json');
   session(['add CHF', 'fee EUR 3', ...press('100'), ...wait, ...press('+2'), 'keypad closed'], '--state', state);
   const { shows } = session(['show', 'press 5', 'show'], '--state', state);
@@ -71,8 +78,8 @@ test('malformed commands are reported and the session goes on', () => {
   assert.equal(err.trim().split('\n').length, 5, err);
 });
 
-test('an abrupt end in the middle of writing leaves a state that restores', async () => {
-  const dir = mkdtempSync(join(tmpdir(), 'zorpa-kill-'));
+test('an abrupt end in the middle of writing leaves a state that restores', async (t) => {
+  const dir = scratch(t, 'zorpa-kill-');
   const state = join(dir, 'state.json');
   const child = spawn(cli, ['session', '--now', start, '--state', state], { stdio: ['pipe', 'ignore', 'ignore'] });
   child.stdin.on('error', () => {}); // input still on its way when the end comes is lost on purpose
@@ -92,8 +99,8 @@ test('an abrupt end in the middle of writing leaves a state that restores', asyn
   assert.deepEqual(readdirSync(dir), ['state.json']);
 });
 
-test('a line that is not UTF-8 is refused and the stored state still restores', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'zorpa-utf8-'));
+test('a line that is not UTF-8 is refused and the stored state still restores', (t) => {
+  const dir = scratch(t, 'zorpa-utf8-');
   const state = join(dir, 'state.json');
   const r = spawnSync(cli, ['session', '--now', start, '--locale', 'en-US', '--state', state], {
     input: Buffer.concat([Buffer.from('add '), Buffer.from([0xff, 0xfe]), Buffer.from('\nadd CHF\n')]),
@@ -105,8 +112,8 @@ test('a line that is not UTF-8 is refused and the stored state still restores', 
   assert.equal(err, '');
 });
 
-test('a damaged state file is kept aside under its time, and a later one beside it', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'zorpa-aside-'));
+test('a damaged state file is kept aside under its time, and a later one beside it', (t) => {
+  const dir = scratch(t, 'zorpa-aside-');
   const state = join(dir, 'state.json');
   session(['add CHF', 'press 7'], '--state', state);
   const good = readFileSync(state);
