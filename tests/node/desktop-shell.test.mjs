@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { Driver, binary, descendants, invoke, tools, waitGone } from './desktop-driver.mjs';
+import { Driver, X11, binary, descendants, invoke, tools, waitGone } from './desktop-driver.mjs';
 
 test('the desktop program and the tools that drive it are there', () => {
   assert.ok(existsSync(binary), `the desktop program is missing: ${binary}`);
@@ -185,33 +185,10 @@ describe('drag regions under a window manager', () => {
   let driver;
   let session;
   let x11;
-  let window;
 
-  const xdotool = (...args) => {
-    const run = spawnSync('xdotool', args.map(String), { env: { ...process.env, ...x11 }, encoding: 'utf8' });
-    assert.equal(run.status, 0, `xdotool ${args.join(' ')}: ${run.stderr}`);
-    return run.stdout;
-  };
-  const geometry = () => {
-    const out = xdotool('getwindowgeometry', '--shell', window);
-    const value = (name) => Number(new RegExp(`^${name}=(\\d+)`, 'm').exec(out)[1]);
-    return { x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
-  };
-  // Where the page's (0, 0) lies in the window, measured once with a pointer move.
-  let inset = { x: 0, y: 0 };
-  const calibrate = async () => {
-    await session.run(`window.__lastMove = null;
-      addEventListener('mousemove', (e) => (window.__lastMove = [e.clientX, e.clientY]), { once: true });`);
-    const at = geometry();
-    xdotool('mousemove', at.x + 200, at.y + 300);
-    await sleep(300);
-    const [x, y] = await session.run('return window.__lastMove');
-    inset = { x: 200 - x, y: 300 - y };
-  };
-  const screen = (point) => {
-    const at = geometry();
-    return [at.x + inset.x + point.x, at.y + inset.y + point.y];
-  };
+  const xdotool = (...args) => x11.xdotool(...args);
+  const geometry = () => x11.geometry();
+  const screen = (point) => x11.screen(point);
   // Presses the primary button at a page point and releases it after moving by (dx, dy). The
   // move starts once the page has seen the press, which a loaded machine may delay.
   const drag = async (point, dx, dy) => {
@@ -232,7 +209,7 @@ describe('drag regions under a window manager', () => {
   const settledSize = async (width) => {
     for (let i = 0; i < 100 && geometry().width !== width; i++) await sleep(50);
     const at = geometry();
-    for (let i = 0; i < 100 && (await session.run('return innerWidth')) !== at.width - 2 * inset.x; i++) await sleep(50);
+    for (let i = 0; i < 100 && (await session.run('return innerWidth')) !== at.width - 2 * x11.inset.x; i++) await sleep(50);
     return at;
   };
   const doubleClick = async (point) => {
@@ -272,12 +249,8 @@ describe('drag regions under a window manager', () => {
     session = await driver.session();
     await session.open('zorpa://app/index.html');
     const [pid] = driver.shellPids();
-    const environ = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
-    x11 = Object.fromEntries(
-      environ.filter((e) => /^(DISPLAY|XAUTHORITY)=/.test(e)).map((e) => e.split(/=(.*)/s).slice(0, 2)),
-    );
-    window = xdotool('search', '--sync', '--onlyvisible', '--pid', pid).trim().split('\n')[0];
-    await calibrate();
+    x11 = new X11(session, pid);
+    await x11.calibrate();
   });
 
   after(async () => {
@@ -323,11 +296,11 @@ describe('drag regions under a window manager', () => {
   });
 
   test('the window cannot be made smaller than 360 × 620', async () => {
-    xdotool('windowsize', window, 200, 200);
+    xdotool('windowsize', x11.window, 200, 200);
     await sleep(500);
     const small = geometry();
     assert.ok(small.width >= 360 && small.height >= 620, JSON.stringify(small));
-    xdotool('windowsize', window, 420, 780);
+    xdotool('windowsize', x11.window, 420, 780);
     await sleep(500);
   });
 
