@@ -24,8 +24,11 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
 }
 for (const program of [shell, floor]) if (!existsSync(program)) throw new Error(`missing: ${program}`);
 
-async function once(program, home) {
-  const env = { ...process.env, ZORPA_TRACE_STARTUP: 'exit', XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, 'cache') };
+// `linger` ms: the run goes on that long after its paint and is then closed, as a user's session
+// would be, rather than ending a second after the paint by itself.
+async function once(program, home, linger = 0) {
+  const trace = linger ? '1' : 'exit';
+  const env = { ...process.env, ZORPA_TRACE_STARTUP: trace, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, 'cache') };
   const startedAt = performance.timeOrigin + performance.now();
   const child = spawn('/usr/bin/time', ['-f', 'maxrss %M', program], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let log = '';
@@ -49,6 +52,12 @@ async function once(program, home) {
   }, 30000);
   await Promise.race([painted, exited]);
   clearTimeout(timer);
+  const ready = /interface ready at ([\d.]+) ms since the epoch/;
+  if (linger)
+    setTimeout(() => {
+      const [direct] = descendants(child.pid);
+      if (direct) process.kill(direct, 'SIGTERM');
+    }, linger);
   // The largest of a few samples over the half second after the first paint.
   for (let i = 0; i < 5 && child.exitCode === null; i++) {
     const now = memory(descendants(child.pid));
@@ -56,9 +65,10 @@ async function once(program, home) {
     await sleep(100);
   }
   await exited;
+  const readyAt = ready.exec(log);
   const maxrss = Number(/maxrss (\d+)/.exec(log)?.[1] ?? NaN) / 1024;
   if (paint === null) throw new Error(`${program} drew nothing:\n${log}`);
-  return { paint, maxrss, ...sum };
+  return { paint, ready: readyAt ? Number(readyAt[1]) - startedAt : NaN, maxrss, ...sum };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -71,7 +81,7 @@ try {
   // data folder (the first start: no stored state, no WebKit caches), then alternating runs so
   // that load hits both alike.
   await once(floor, homes.floor);
-  await once(shell, homes.shell);
+  await once(shell, homes.shell, 3000);
   first.floor = await once(floor, fresh.floor);
   first.shell = await once(shell, fresh.shell);
   for (let i = 0; i < runs; i++) {
@@ -100,6 +110,11 @@ console.log(
   `ratio                      ${(shellRow.paint / floorRow.paint).toFixed(2).padStart(8)} ` +
     `${(shellRow.best / floorRow.best).toFixed(2).padStart(8)} ${(shellRow.maxrss / floorRow.maxrss).toFixed(2).padStart(13)} ` +
     `${(shellRow.rss / floorRow.rss).toFixed(2).padStart(13)} ${(shellRow.pss / floorRow.pss).toFixed(2).padStart(13)}`,
+);
+// The floor has no scripts: its page is ready as it paints.
+console.log(
+  `zorpa's interface ready for input (its scripts and engine running): ${median(results.shell.map((r) => r.ready)).toFixed(0)} ms, ` +
+    `${(median(results.shell.map((r) => r.ready)) / floorRow.paint).toFixed(2)} of the floor's paint; first start ${first.shell.ready.toFixed(0)} ms`,
 );
 console.log(
   `first start (new data folder): floor ${first.floor.paint.toFixed(0)} ms, zorpa ${first.shell.paint.toFixed(0)} ms, ` +

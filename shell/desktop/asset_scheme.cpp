@@ -6,6 +6,7 @@
 
 #include <libsoup/soup.h>
 
+#include "shell/desktop/first_screen.hpp"
 #include "shell/desktop/gobject_ptr.hpp"
 #include "shell/desktop/web_origin.hpp"
 
@@ -17,6 +18,7 @@ struct AssetSource {
     std::string origin;
     AssetTable assets;
     std::string contentPolicy;
+    const FirstScreen *firstScreen;
 };
 
 std::string mimeWithoutParameters(std::string_view type) {
@@ -53,6 +55,9 @@ void onRequest(WebKitURISchemeRequest *request, gpointer data) {
         asset = source.assets.resolve(webkit_uri_scheme_request_get_path(request));
     }
     std::optional<std::string> bytes = asset ? decompress(*asset) : std::nullopt;
+    if (bytes && source.firstScreen && asset->path == kStartPage) {
+        bytes = source.firstScreen->into(std::move(*bytes));
+    }
     if (!bytes) {
         Owned<GError, g_error_free> error(
             g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not a file of the interface"));
@@ -64,8 +69,9 @@ void onRequest(WebKitURISchemeRequest *request, gpointer data) {
 
 } // namespace
 
-void serveAssets(WebKitWebContext *context, const ShellConfig &config) {
-    auto *source = new AssetSource{config.origin, config.assets, config.contentPolicy};
+void serveAssets(WebKitWebContext *context, const ShellConfig &config,
+                 const FirstScreen *firstScreen) {
+    auto *source = new AssetSource{config.origin, config.assets, config.contentPolicy, firstScreen};
     webkit_web_context_register_uri_scheme(
         context, config.scheme.c_str(), onRequest, source,
         [](gpointer p) { delete static_cast<AssetSource *>(p); });

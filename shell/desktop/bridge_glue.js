@@ -48,10 +48,12 @@
     true,
   );
 
-  // When the page first painted text, in ms since the epoch: for the interface, which draws
-  // nothing before its restore, the main screen. The paint's own time, not that of a later frame,
+  // When the page first painted text, in ms since the epoch: the main screen, drawn by the
+  // interface after its restore or kept from the last run in the start page. The paint's own time, not that of a later frame,
   // which work started after the paint may hold up.
+  let tracing = false;
   if (__ZORPA_TRACE__ && handlers.zorpaTrace) {
+    tracing = true;
     new PerformanceObserver((entries, observer) => {
       const paint = entries.getEntriesByName('first-contentful-paint')[0];
       if (!paint) return;
@@ -63,8 +65,34 @@
   // A search the program was started with, which the engine types into the main screen.
   const startSum = __ZORPA_START_SUM__;
 
+  // The start page may show the main screen as it was last drawn before the interface runs. What
+  // the user types or presses on its keypad meanwhile is held here and handed to the interface
+  // when it starts, so that nothing typed is lost.
+  const held = [];
+  const heldKeys = new Set(['Backspace', 'Delete', 'Enter', 'Escape', 'ArrowUp', 'ArrowDown']);
+  const holdKey = (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
+    if (event.key.length !== 1 && !heldKeys.has(event.key)) return;
+    event.preventDefault();
+    if (held.length < 100) held.push({ key: event.key });
+  };
+  const holdPress = (event) => {
+    const key = event.target instanceof Element && event.target.closest('[data-first-screen] [data-key]');
+    if (key && held.length < 100) held.push({ keypad: key.getAttribute('data-key') });
+  };
+  window.addEventListener('keydown', holdKey, true);
+  window.addEventListener('click', holdPress, true);
+  const takeHeldInput = () => {
+    window.removeEventListener('keydown', holdKey, true);
+    window.removeEventListener('click', holdPress, true);
+    if (tracing) handlers.zorpaTrace.postMessage({ ready: performance.timeOrigin + performance.now() });
+    return held.splice(0);
+  };
+  // The main screen as drawn now, for the next start page.
+  const keepFirstScreen = (html) => handlers.zorpaFirstScreen.postMessage(String(html));
+
   Object.defineProperty(window, 'zorpaHost', {
-    value: Object.freeze({ invoke, storage, version, ratesSources, startSum }),
+    value: Object.freeze({ invoke, storage, version, ratesSources, startSum, takeHeldInput, keepFirstScreen }),
     enumerable: false,
     configurable: false,
     writable: false,

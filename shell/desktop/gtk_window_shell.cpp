@@ -78,6 +78,9 @@ class GtkWindowShell : public WindowShell {
         if (storage_) {
             storage_->flush();
         }
+        if (firstScreen_) {
+            firstScreen_->flush();
+        }
     }
     std::optional<std::string> build(const ShellConfig &config) override;
     int run() override;
@@ -98,6 +101,7 @@ class GtkWindowShell : public WindowShell {
     std::optional<ShellConfig> config_;
     std::unique_ptr<Bridge> bridge_;
     std::unique_ptr<HostStorage> storage_;
+    std::unique_ptr<FirstScreen> firstScreen_;
     RenderPath renderPath_ = RenderPath::gpu;
     bool cairoChosen_ = false; // GSK_RENDERER set for the window alone
 
@@ -175,10 +179,16 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     WindowChrome::installStyle(display);
     followSystemAppearance();
 
+    // A start with a sum of its own shows none: the kept screen would show another sum first.
+    const Asset *startPage = c.assets.find(kStartPage);
+    firstScreen_ = std::make_unique<FirstScreen>(
+        cacheDir / "first-screen.html",
+        pageKeyOf(startPage ? startPage->compressed : std::string_view()),
+        startPage != nullptr && options_.startSum.empty());
     context_ = webkit_web_context_get_default();
-    serveAssets(context_, c);
+    serveAssets(context_, c, firstScreen_.get());
     page_ = std::make_unique<PageMessages>(
-        c, options_, *bridge_, *storage_, [this] { return view_; }, loop_.get());
+        c, options_, *bridge_, *storage_, *firstScreen_, [this] { return view_; }, loop_.get());
     chrome_ = std::make_unique<WindowChrome>(c.window, page_->content(), c.origin);
     bridge_->add(std::make_shared<WindowFacility>(*chrome_));
     policy_ = std::make_unique<ViewPolicy>(c.origin);

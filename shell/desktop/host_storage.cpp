@@ -76,10 +76,9 @@ StoredItems readStoredItems(const std::filesystem::path &file) {
     return stored;
 }
 
-HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)) {
+HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)), writer_(file_) {
     platform::removeAbandonedTemporaries(file_);
     load();
-    writer_ = std::thread([this] { writerLoop(); });
 }
 
 // Item by item: an item that is not text is left out alone, and the file is copied aside first,
@@ -103,15 +102,6 @@ void HostStorage::load() {
                      (stored.leftOut == 1 ? " item is" : " items are") +
                      " not text and left out; copied to " + aside.string();
     }
-}
-
-HostStorage::~HostStorage() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    writer_.join();
 }
 
 std::optional<std::string> HostStorage::get(std::string_view key) const {
@@ -146,7 +136,7 @@ std::optional<std::string> HostStorage::set(const std::string &key, const std::s
                " bytes once written";
     }
     bytes_ = without + key.size() + value.size();
-    queueWrite(std::move(text));
+    writer_.write(std::move(text));
     return std::nullopt;
 }
 
@@ -157,7 +147,7 @@ void HostStorage::remove(const std::string &key) {
     }
     bytes_ -= key.size() + it->second.size();
     items_.erase(it);
-    queueWrite(itemsJson());
+    writer_.write(itemsJson());
 }
 
 std::string HostStorage::itemsJson() const {
@@ -169,46 +159,12 @@ std::string HostStorage::itemsJson() const {
     return object.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
-void HostStorage::queueWrite(std::string text) {
-    {
-        std::lock_guard lock(mutex_);
-        pending_ = std::move(text);
-        ++queued_;
-    }
-    changed_.notify_all();
-}
-
 void HostStorage::flush() {
-    std::unique_lock lock(mutex_);
-    std::uint64_t target = queued_;
-    changed_.wait(lock, [&] { return written_ >= target; });
+    writer_.flush();
 }
 
 std::optional<std::string> HostStorage::lastWriteError() const {
-    std::lock_guard lock(mutex_);
-    return writeError_;
-}
-
-void HostStorage::writerLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [&] { return pending_.has_value() || stopping_; });
-        if (!pending_) {
-            return;
-        }
-        // Only the newest text is written: it holds every earlier change.
-        std::string text = std::move(*pending_);
-        pending_.reset();
-        std::uint64_t generation = queued_;
-        lock.unlock();
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        std::optional<std::string> error = platform::writeFileAtomically(file_, text);
-        lock.lock();
-        writeError_ = std::move(error);
-        written_ = generation;
-        changed_.notify_all();
-    }
+    return writer_.lastError();
 }
 
 } // namespace zorpa::desktop

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "shell/platform/native/latest_file_writer.hpp"
 
 namespace zorpa::desktop {
 
@@ -37,7 +35,6 @@ class HostStorage {
     // An item that is not text is left out alone, after a copy of the file is kept aside. Copies
     // aside are named FILE.unreadable-TIME (UTC, as 20261219T074512345Z) and never overwritten.
     explicit HostStorage(std::filesystem::path file);
-    ~HostStorage();
     HostStorage(const HostStorage &) = delete;
     HostStorage &operator=(const HostStorage &) = delete;
 
@@ -65,22 +62,13 @@ class HostStorage {
 
   private:
     void load();
-    void queueWrite(std::string text);
-    void writerLoop();
 
     std::filesystem::path file_;
     std::map<std::string, std::string> items_;
     std::size_t bytes_ = 0;
     std::optional<std::string> loadError_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::optional<std::string> pending_;
-    std::uint64_t queued_ = 0;
-    std::uint64_t written_ = 0;
-    std::optional<std::string> writeError_;
-    bool stopping_ = false;
-    std::thread writer_;
+    // Last, so that it writes what is waiting before the rest goes.
+    platform::LatestFileWriter writer_;
 };
 
 } // namespace zorpa::desktop

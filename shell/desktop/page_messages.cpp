@@ -9,12 +9,13 @@
 namespace zorpa::desktop {
 
 PageMessages::PageMessages(const ShellConfig &config, const ShellOptions &options,
-                           const Bridge &bridge, HostStorage &storage,
+                           const Bridge &bridge, HostStorage &storage, FirstScreen &firstScreen,
                            std::function<WebKitWebView *()> currentView, GMainLoop *loop)
-    : config_(config), bridge_(bridge), storage_(storage), currentView_(std::move(currentView)),
-      loop_(loop), trace_(options.traceStartup), exitAfterPaint_(options.exitAfterPaint),
-      startedAtUs_(options.startedAtUs), startSum_(options.startSum),
-      allowPattern_(config.origin + "/*"), content_(webkit_user_content_manager_new()) {
+    : config_(config), bridge_(bridge), storage_(storage), firstScreen_(firstScreen),
+      currentView_(std::move(currentView)), loop_(loop), trace_(options.traceStartup),
+      exitAfterPaint_(options.exitAfterPaint), startedAtUs_(options.startedAtUs),
+      startSum_(options.startSum), allowPattern_(config.origin + "/*"),
+      content_(webkit_user_content_manager_new()) {
     WebKitUserContentManager *content = content_.get();
     connections_.connect(content, "script-message-with-reply-received::zorpaBridge",
                          G_CALLBACK(onBridgeMessage), this);
@@ -23,6 +24,10 @@ PageMessages::PageMessages(const ShellConfig &config, const ShellOptions &option
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "zorpaBridge",
                                                                            nullptr);
     webkit_user_content_manager_register_script_message_handler(content, "zorpaStorage", nullptr);
+    connections_.connect(content, "script-message-received::zorpaFirstScreen",
+                         G_CALLBACK(onFirstScreenMessage), this);
+    webkit_user_content_manager_register_script_message_handler(content, "zorpaFirstScreen",
+                                                                nullptr);
     if (trace_) {
         connections_.connect(content, "script-message-received::zorpaTrace",
                              G_CALLBACK(onTraceMessage), this);
@@ -78,11 +83,15 @@ gboolean PageMessages::onBridgeMessage(WebKitUserContentManager *, JSCValue *val
     return TRUE;
 }
 
+bool PageMessages::fromInterface() const {
+    CallSource from = source();
+    return from.windowLabel == config_.permissions.windowLabel() &&
+           from.origin == config_.permissions.origin();
+}
+
 void PageMessages::onStorageMessage(WebKitUserContentManager *, JSCValue *value, gpointer data) {
     auto *self = static_cast<PageMessages *>(data);
-    CallSource source = self->source();
-    if (source.windowLabel != self->config_.permissions.windowLabel() ||
-        source.origin != self->config_.permissions.origin()) {
+    if (!self->fromInterface()) {
         return;
     }
     GCharPtr text(jsc_value_to_json(value, 0));
@@ -114,20 +123,44 @@ void PageMessages::onStorageMessage(WebKitUserContentManager *, JSCValue *value,
     self->installPageScript();
 }
 
+void PageMessages::onFirstScreenMessage(WebKitUserContentManager *, JSCValue *value,
+                                        gpointer data) {
+    auto *self = static_cast<PageMessages *>(data);
+    if (!self->fromInterface() || !jsc_value_is_string(value)) {
+        return;
+    }
+    GCharPtr html(jsc_value_to_string(value));
+    if (auto error = self->firstScreen_.keep(html ? html.get() : "")) {
+        std::fprintf(stderr, "zorpa: %s\n", error->c_str());
+    }
+}
+
 void PageMessages::onTraceMessage(WebKitUserContentManager *, JSCValue *value, gpointer data) {
     auto *self = static_cast<PageMessages *>(data);
+    const std::int64_t startedAt = self->startedAtUs_;
+    // A time in ms since the epoch; the time the message came where it sends none.
+    auto timeOf = [](JSCValue *time) {
+        return jsc_value_is_number(time)
+                   ? static_cast<std::int64_t>(jsc_value_to_double(time) * 1000.0)
+                   : g_get_real_time();
+    };
+    auto say = [startedAt](const char *what, std::int64_t at) {
+        std::fprintf(stderr, "zorpa: %s at %.3f ms since the epoch, %.1f ms after start\n", what,
+                     static_cast<double>(at) / 1000.0,
+                     static_cast<double>(at - startedAt) / 1000.0);
+        std::fflush(stderr);
+    };
+    // {ready}: the interface took over from the start page.
+    if (jsc_value_is_object(value) && jsc_value_object_has_property(value, "ready")) {
+        GObjectPtr<JSCValue> ready(jsc_value_object_get_property(value, "ready"));
+        say("interface ready", timeOf(ready.get()));
+        return;
+    }
     if (self->painted_) {
         return;
     }
     self->painted_ = true;
-    // The page's time of its first paint; the time the message came where it sends none.
-    std::int64_t now = jsc_value_is_number(value)
-                           ? static_cast<std::int64_t>(jsc_value_to_double(value) * 1000.0)
-                           : g_get_real_time();
-    std::fprintf(stderr, "zorpa: first paint at %.3f ms since the epoch, %.1f ms after start\n",
-                 static_cast<double>(now) / 1000.0,
-                 static_cast<double>(now - self->startedAtUs_) / 1000.0);
-    std::fflush(stderr);
+    say("first paint", timeOf(value));
     if (self->exitAfterPaint_) {
         g_timeout_add_full(
             G_PRIORITY_DEFAULT, 1000,

@@ -7,6 +7,7 @@
 #include <webkit/webkit.h>
 
 #include "shell/desktop/bridge.hpp"
+#include "shell/desktop/first_screen.hpp"
 #include "shell/desktop/gobject_ptr.hpp"
 #include "shell/desktop/host_storage.hpp"
 #include "shell/desktop/shell_config.hpp"
@@ -17,29 +18,34 @@ namespace zorpa::desktop {
 
 // The page's way to the program: the content manager every view of the interface shares, the
 // script put into the page before its own (window.zorpaHost with the stored items), and the
-// messages the page posts there: bridge calls, storage writes and, when tracing, its first paint.
+// messages the page posts there: bridge calls, storage writes, the main screen to show at the next
+// start and, when tracing, its first paint.
 class PageMessages {
   public:
     // `currentView` answers the window's view, or none before it exists; `loop` ends the program
     // after the first paint where the options ask for that.
     PageMessages(const ShellConfig &config, const ShellOptions &options, const Bridge &bridge,
-                 HostStorage &storage, std::function<WebKitWebView *()> currentView,
-                 GMainLoop *loop);
+                 HostStorage &storage, FirstScreen &firstScreen,
+                 std::function<WebKitWebView *()> currentView, GMainLoop *loop);
 
     WebKitUserContentManager *content() const { return content_.get(); }
 
   private:
     void installPageScript();
     CallSource source() const;
+    // Whether a message comes from the interface's own page in the program's window.
+    bool fromInterface() const;
 
     static gboolean onBridgeMessage(WebKitUserContentManager *, JSCValue *value,
                                     WebKitScriptMessageReply *reply, gpointer self);
     static void onStorageMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
+    static void onFirstScreenMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
     static void onTraceMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
 
     const ShellConfig &config_;
     const Bridge &bridge_;
     HostStorage &storage_;
+    FirstScreen &firstScreen_;
     std::function<WebKitWebView *()> currentView_;
     GMainLoop *loop_;
     bool trace_;

@@ -27,7 +27,8 @@ TEST(BridgeScript, HandsTheRateSourcesOverInTheirOrder) {
         script.find(
             R"(const ratesSources = Object.freeze(["https://rates.example/latest.json","https://open.example/v6/\"USD"]);)"),
         std::string::npos);
-    EXPECT_NE(script.find("Object.freeze({ invoke, storage, version, ratesSources, startSum })"),
+    EXPECT_NE(script.find("Object.freeze({ invoke, storage, version, ratesSources, startSum, "
+                          "takeHeldInput, keepFirstScreen })"),
               std::string::npos);
     EXPECT_NE(bridgeScript("zorpa://app", "1", "{}", false).find("Object.freeze([])"),
               std::string::npos);
@@ -38,6 +39,12 @@ TEST(BridgeScript, QuotesTheOriginAndTheVersionAsScriptStrings) {
     EXPECT_NE(script.find("\"zorpa://a\\\"pp\""), std::string::npos);
     EXPECT_NE(script.find("const version = \"1\\\"2\";"), std::string::npos);
     EXPECT_NE(script.find("if (false && handlers.zorpaTrace)"), std::string::npos);
+}
+
+TEST(BridgeScript, LeavesNoPlaceholderInTheScript) {
+    std::string script = bridgeScript("zorpa://app", "1", "{}", true, {"https://a.example"}, "1");
+    EXPECT_EQ(script.find("__ZORPA_"), std::string::npos)
+        << script.substr(script.find("__ZORPA_"), 60);
 }
 
 TEST(BridgeScript, HandsTheStartSearchToThePageAsAStringOrNull) {

@@ -289,6 +289,11 @@ export class AttachedProgram {
   }
 }
 
+// The page shows text, and it is the interface's own, not the main screen the start page carries
+// from the last run until the interface has drawn its own.
+const drawnByInterface =
+  '(document.body?.innerText ?? "").trim().length > 0 && !document.querySelector("[data-first-screen]")';
+
 export class Session {
   constructor(driver, id) {
     this.driver = driver;
@@ -304,7 +309,7 @@ export class Session {
     await this.ready();
     await this.call('POST', '/url', { url });
     for (let i = 0; i < 200; i++) {
-      if (await this.run('return document.body.innerText.trim().length > 0')) return;
+      if (await this.run(`return ${drawnByInterface}`)) return;
       await sleep(50);
     }
     throw new Error(`${url} drew nothing`);
@@ -313,7 +318,7 @@ export class Session {
   async ready() {
     for (let i = 0; i < 200; i++) {
       const [state, drawn] = await this.run(
-        'return [document.readyState, (document.body?.innerText ?? "").trim().length > 0]',
+        `return [document.readyState, ${drawnByInterface}]`,
       );
       if (state === 'complete' && drawn) return;
       await sleep(50);

@@ -176,6 +176,32 @@ describe('desktop shell under WebDriver', () => {
     assert.equal(amounts[0][1], '15.00', JSON.stringify(amounts));
     for (const [code, amount] of amounts.slice(1)) assert.match(amount, /^\d[\d,]*(\.\d+)?$/, code);
   });
+
+  test('the next start page carries the main screen last drawn, and the interface draws over it', async () => {
+    await session.run('window.zorpaHost.storage.removeItem("zorpa")');
+    await session.open('zorpa://app/index.html');
+    await session.type('7*6');
+    const file = join(dataHome, 'cache', 'com.brenlow.zorpa', 'first-screen.html');
+    const keptText = () => (existsSync(file) ? readFileSync(file, 'utf8') : '');
+    for (let i = 0; i < 100 && !keptText().includes('42.00'); i++) await sleep(50);
+    assert.match(keptText(), /^<!-- zorpa first screen [0-9a-f]{16} -->\n<div [^>]*data-first-screen=""/);
+    assert.ok(keptText().includes('42.00'), 'the kept screen shows the sum');
+    // What the start page holds, and that the interface replaced it, in this run and the next.
+    const startPage = async () =>
+      session.runAsync(`const done = arguments[arguments.length - 1];
+        fetch('/index.html').then((r) => r.text()).then((page) => done([page.includes('data-first-screen'),
+          page.includes('42.00'), performance.getEntriesByName('zorpa-kept-screen-replaced').length,
+          document.querySelectorAll('[data-first-screen]').length, document.body.innerText.includes('42.00')]));`);
+    await session.open('zorpa://app/index.html');
+    assert.deepEqual(await startPage(), [true, true, 1, 0, true], 'after a reload');
+    await session.end();
+    await driver.stop();
+    driver = new Driver(dataHome);
+    await driver.start();
+    session = await driver.session();
+    await session.open('zorpa://app/index.html');
+    assert.deepEqual(await startPage(), [true, true, 1, 0, true], 'after the next start');
+  });
 });
 
 // Real pointer input from xdotool, so that the presses are the system's own and the window manager

@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { act, readModel, readTexts, readUpdate, type Engine } from './engine';
 import { MainScreen } from './components/main-screen';
+import { keepScreenSoon, takeHeldInput } from './first-screen';
 import { LiveRows } from './live-texts';
 import type { MainScreenModel } from './generated/view-types';
 
@@ -51,6 +52,7 @@ export function App({ engine }: { engine: Engine }) {
         if ('live' in update) {
           live.updateLive(update.live);
           mark('zorpa-drawn');
+          keepScreenSoon(drawn.current.openSheet.kind !== 'none');
           return;
         }
         const next = update.model;
@@ -61,6 +63,7 @@ export function App({ engine }: { engine: Engine }) {
         setModel(next);
         // Preact draws in a microtask queued by setModel, so this mark lands once it has drawn.
         queueMicrotask(() => queueMicrotask(() => mark('zorpa-drawn')));
+        keepScreenSoon(next.openSheet.kind !== 'none');
       });
     });
 
@@ -79,6 +82,12 @@ export function App({ engine }: { engine: Engine }) {
     };
     document.addEventListener('visibilitychange', onVisibility);
     window.addEventListener('keydown', onKey);
+    // What was typed on the main screen the start page showed before this ran.
+    for (const input of takeHeldInput()) {
+      if ('key' in input) engine.keyDown(input.key, false, false, false, false, false);
+      // A key the kept screen had and this build has not is refused, and dropped.
+      else if (engine.act(JSON.stringify({ type: 'keypadClick', key: input.keypad }))) console.warn(`the held press on ${input.keypad} is dropped`);
+    }
     return () => {
       document.removeEventListener('visibilitychange', onVisibility);
       window.removeEventListener('keydown', onKey);
@@ -88,6 +97,7 @@ export function App({ engine }: { engine: Engine }) {
   // After the first paint: the screen's timers and its first rates refresh start from there.
   useEffect(() => {
     engine.firstDraw();
+    keepScreenSoon(model.openSheet.kind !== 'none');
   }, [engine]);
 
   return <MainScreen engine={engine} live={live} model={model} texts={texts} onDragging={(on) => (dragging.current = on)} />;

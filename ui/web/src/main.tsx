@@ -1,13 +1,8 @@
 import '@fontsource-variable/inter';
 import './styles.css';
-import { render } from 'preact';
-import { App } from './app';
-import { loadEngine } from './engine';
+import { showsKeptScreen } from './first-screen';
 
-// Nothing is drawn until the stored state has been restored into the store.
-const engine = await loadEngine();
-// Only a plain browser keeps the files offline; hosts never even load the registration code.
-if (!engine.inAnyHost() && 'serviceWorker' in navigator)
-  import('./register-offline-worker').then((m) => m.registerOfflineWorker(), () => {});
-engine.start();
-render(<App engine={engine} />, document.getElementById('root') as HTMLElement);
+// The page paints nothing while scripts run. A main screen kept from the last run, which the
+// start page may carry, gets its paint before the interface's code and engine load.
+if (showsKeptScreen()) await new Promise((painted) => requestAnimationFrame(() => setTimeout(painted, 0)));
+await import('./start');

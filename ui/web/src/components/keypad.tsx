@@ -66,6 +66,7 @@ function KeypadView({ engine, texts, open }: KeypadProps) {
               type="button"
               class={`grid h-[clamp(2.9rem,8.2dvh,4.25rem)] place-items-center rounded-2xl transition-[transform,background-color] duration-150 select-none active:scale-[0.96] ${keyLooks[key.kind]}`}
               aria-label={key.name}
+              data-key={key.id}
               // A pressed key keeps no focus, so that typing afterwards draws no focus ring on it.
               onMouseDown={(event) => event.preventDefault()}
               onClick={() => act(engine, { type: 'keypadClick', key: key.id })}

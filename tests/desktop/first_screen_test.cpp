@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/desktop/first_screen.hpp"
+
+namespace zorpa::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPage =
+    "<html><head></head><body><div id=\"root\"></div><p>end</p></body></html>";
+const std::string kScreen = "<div data-first-screen=\"\"><main>12 + 3 = 15 €</main></div>";
+
+std::string pageWith(const std::string &screen) {
+    return "<html><head></head><body><div id=\"root\">" + screen + "</div><p>end</p></body></html>";
+}
+
+class FirstScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        file_ = fs::path(ZORPA_TEST_DATA_DIR) / "first_screen" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() / "cache" /
+                "first-screen.html";
+        fs::remove_all(file_.parent_path().parent_path());
+    }
+    fs::path file_;
+};
+
+TEST_F(FirstScreenTest, AKeptScreenIsInTheNextStartPageOfTheSameBuild) {
+    {
+        FirstScreen screen(file_, pageKeyOf(kPage));
+        EXPECT_EQ(screen.into(kPage), kPage) << "nothing is kept yet";
+        ASSERT_EQ(screen.keep(kScreen), std::nullopt);
+        EXPECT_EQ(screen.into(kPage), pageWith(kScreen)) << "a reload shows it at once";
+    }
+    FirstScreen next(file_, pageKeyOf(kPage));
+    EXPECT_EQ(next.into(kPage), pageWith(kScreen));
+
+    // Another build's page, a start that shows a sum of its own, a page without the root element.
+    const std::string otherPage = kPage + " ";
+    EXPECT_EQ(FirstScreen(file_, pageKeyOf(otherPage)).into(otherPage), otherPage);
+    EXPECT_EQ(FirstScreen(file_, pageKeyOf(kPage), false).into(kPage), kPage);
+    EXPECT_EQ(FirstScreen(file_, pageKeyOf(kPage)).into("<body></body>"), "<body></body>");
+}
+
+TEST_F(FirstScreenTest, RefusesTextThatIsNotUtf8OrTooLargeAndKeepsTheLastGoodScreen) {
+    FirstScreen screen(file_, pageKeyOf(kPage));
+    ASSERT_EQ(screen.keep(kScreen), std::nullopt);
+    EXPECT_NE(screen.keep("<main>\xff\xfe</main>"), std::nullopt);
+    EXPECT_NE(screen.keep(std::string(FirstScreen::kMaxBytes + 1, 'x')), std::nullopt);
+    EXPECT_EQ(screen.keep(std::string(FirstScreen::kMaxBytes, 'x')), std::nullopt);
+    ASSERT_EQ(screen.keep(kScreen), std::nullopt);
+    screen.flush();
+    EXPECT_EQ(FirstScreen(file_, pageKeyOf(kPage)).into(kPage), pageWith(kScreen));
+}
+
+// The file is a cache: one that does not read as a kept screen shows nothing, and the next
+// screen kept replaces it.
+TEST_F(FirstScreenTest, AFileThatDoesNotReadShowsNothing) {
+    const std::string header = "<!-- zorpa first screen " + pageKeyOf(kPage) + " -->\n";
+    const struct {
+        const char *what;
+        std::string text;
+    } cases[] = {
+        {"no header", kScreen},
+        {"another build's header", "<!-- zorpa first screen 0000000000000000 -->\n" + kScreen},
+        {"not UTF-8", header + "<main>\xc3\x28</main>"},
+        {"too large", header + std::string(FirstScreen::kMaxBytes + 1, 'x')},
+        {"empty", ""},
+    };
+    for (const auto &c : cases) {
+        fs::create_directories(file_.parent_path());
+        std::ofstream(file_, std::ios::binary) << c.text;
+        FirstScreen screen(file_, pageKeyOf(kPage));
+        EXPECT_EQ(screen.into(kPage), kPage) << c.what;
+    }
+    std::ofstream(file_, std::ios::binary) << header + kScreen;
+    EXPECT_EQ(FirstScreen(file_, pageKeyOf(kPage)).into(kPage), pageWith(kScreen));
+}
+
+TEST(PageKey, NamesTheBytesTheSameWayEveryTime) {
+    EXPECT_EQ(pageKeyOf(""), "cbf29ce484222325");
+    EXPECT_EQ(pageKeyOf("a"), "af63dc4c8601ec8c");
+    EXPECT_NE(pageKeyOf(kPage), pageKeyOf(kPage + " "));
+}
+
+} // namespace
+} // namespace zorpa::desktop

@@ -1,0 +1,95 @@
+// The start page that carries the main screen kept from the last run, as the desktop shell serves
+// it: the shell's page script in Chromium, over message handlers the test answers. The engine's
+// file is held back, so that what is typed before the interface runs can be checked.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { distDir, feedDocument, Harness, root } from '../web/harness.mjs';
+
+const harness = new Harness();
+before(() => harness.start());
+after(() => harness.stop());
+
+const feed = 'https://feed.test/latest.json';
+
+// The shell's page script for this origin with the stored `items`, and handlers that keep what
+// the page hands over.
+function pageScript(origin, items) {
+  const values = {
+    __ZORPA_ORIGIN__: JSON.stringify(origin),
+    __ZORPA_VERSION__: '"0.0.0"',
+    __ZORPA_RATES_SOURCES__: JSON.stringify([feed]),
+    __ZORPA_ITEMS__: JSON.stringify(items),
+    __ZORPA_TRACE__: 'false',
+    __ZORPA_START_SUM__: 'null',
+  };
+  const glue = readFileSync(join(root, 'shell/desktop/bridge_glue.js'), 'utf8').replace(/__ZORPA_[A-Z_]+__/g, (name) => values[name]);
+  const handlers = `window.webkit = { messageHandlers: {
+    zorpaBridge: { postMessage: () => Promise.reject(new Error('no such facility here')) },
+    zorpaStorage: { postMessage: ({ op, key, value }) => { window.storedItems ??= {}; if (op === 'set') window.storedItems[key] = value; } },
+    zorpaFirstScreen: { postMessage: (html) => { window.keptScreens = [...(window.keptScreens ?? []), html]; } },
+  } };`;
+  return handlers + glue;
+}
+
+async function newPage(items = {}) {
+  const context = await harness.browser.newContext({ viewport: { width: 420, height: 860 }, locale: 'en-US', serviceWorkers: 'block' });
+  await context.route(feed, (route) => route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(feedDocument()) }));
+  await context.addInitScript(pageScript(new URL(harness.url).origin, items));
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  return page;
+}
+
+// The sum as the first row shows it, without the spaces set around its operators.
+const shown = async (page) => (await page.locator('main ul li span[dir="ltr"]').first().textContent()).replace(/\s+/g, '');
+
+test('the kept main screen shows until the interface runs, and what is typed on it meanwhile is kept', async () => {
+  // A first run: the interface hands its main screen over a second after it last changed.
+  const first = await newPage();
+  await first.goto(harness.url);
+  await first.waitForSelector('main ul li');
+  await first.keyboard.type('12+3');
+  await first.waitForFunction(() => /12\s*\+\s*3/.test(window.keptScreens?.at(-1) ?? ''), null, { timeout: 5000 });
+  const [kept, items] = await first.evaluate(() => [window.keptScreens.at(-1), window.storedItems]);
+  await first.context().close();
+  assert.match(kept, /^<div [^>]*data-first-screen=""[^>]*><main /, 'the screen frame and the main screen, marked');
+  assert.ok(!kept.includes('role="dialog"'), 'no sheet');
+
+  // The next start page carries it; the engine's file comes only when the test lets it.
+  const page = await newPage(items);
+  let release;
+  const held = new Promise((done) => (release = done));
+  await page.route('**/*.wasm', async (route) => {
+    await held;
+    await route.continue();
+  });
+  const start = readFileSync(join(distDir, 'index.html'), 'utf8').replace('<div id="root"></div>', `<div id="root">${kept}</div>`);
+  await page.route(harness.url, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: start }));
+  await page.goto(harness.url);
+  await page.waitForSelector('[data-first-screen] main ul li');
+  assert.equal(await shown(page), '12+3', 'the kept screen shows the last sum');
+  // Keys and presses on the kept keypad before the interface runs.
+  await page.keyboard.type('*2');
+  await page.locator('[data-first-screen] [data-key="+"]').click();
+  await page.locator('[data-first-screen] [data-key="1"]').click();
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('4');
+  assert.equal(await shown(page), '12+3', 'nothing reacts before the interface runs');
+
+  release();
+  await page.waitForSelector('[data-first-screen]', { state: 'detached' });
+  await page.waitForFunction(
+    () => document.querySelector('main ul li span[dir="ltr"]')?.textContent.replace(/\s+/g, '') === '12+3×2+4',
+    null,
+    { timeout: 5000 },
+  );
+  assert.equal(await page.locator('[data-first-screen]').count(), 0);
+  // The interface's own screen answers input from here on.
+  await page.keyboard.type('0');
+  assert.equal(await shown(page), '12+3×2+40');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
