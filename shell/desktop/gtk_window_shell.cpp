@@ -173,9 +173,6 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
 
     GdkDisplay *display = gdk_display_get_default();
     chooseRenderPath(display);
-    zorpa_desktop_icons_register_resource();
-    gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(display), kIconResourcePath);
-    gtk_window_set_default_icon_name(c.identity.identifier.c_str());
     WindowChrome::installStyle(display);
     followSystemAppearance();
 
@@ -249,6 +246,12 @@ WebKitWebView *GtkWindowShell::createView(bool automation) {
 
 void GtkWindowShell::createWindow(WebKitWebView *view) {
     const WindowSettings &w = config_->window;
+    // After the load has started: loading the icon theme takes some 20 ms.
+    zorpa_desktop_icons_register_resource();
+    gtk_icon_theme_add_resource_path(
+        gtk_icon_theme_get_for_display(gtk_widget_get_display(GTK_WIDGET(view))),
+        kIconResourcePath);
+    gtk_window_set_default_icon_name(config_->identity.identifier.c_str());
     view_ = view;
     window_ = GTK_WINDOW(gtk_window_new());
     gtk_window_set_title(window_, w.title.c_str());
