@@ -8,7 +8,20 @@ import { after, before, test } from 'node:test';
 import { distDir, feedDocument, Harness, root } from '../web/harness.mjs';
 
 const harness = new Harness();
-before(() => harness.start());
+// The main screen and the stored items of a first run, in which 12+3 was typed.
+let kept;
+let items;
+before(async () => {
+  await harness.start();
+  // A first run: the interface hands its main screen over a second after it last changed.
+  const first = await newPage();
+  await first.goto(harness.url);
+  await first.waitForSelector('main ul li');
+  await first.keyboard.type('12+3');
+  await first.waitForFunction(() => /12\s*\+\s*3/.test(window.keptScreens?.at(-1) ?? ''), null, { timeout: 5000 });
+  [kept, items] = await first.evaluate(() => [window.keptScreens.at(-1), window.storedItems]);
+  await first.context().close();
+});
 after(() => harness.stop());
 
 const feed = 'https://feed.test/latest.json';
@@ -46,18 +59,12 @@ async function newPage(items = {}) {
 // The sum as the first row shows it, without the spaces set around its operators.
 const shown = async (page) => (await page.locator('main ul li span[dir="ltr"]').first().textContent()).replace(/\s+/g, '');
 
+// The start page with the kept screen inside its root element, as the shell serves it.
+const startPage = () => readFileSync(join(distDir, 'index.html'), 'utf8').replace('<div id="root"></div>', `<div id="root">${kept}</div>`);
+
 test('the kept main screen shows until the interface runs, and what is typed on it meanwhile is kept', async () => {
-  // A first run: the interface hands its main screen over a second after it last changed.
-  const first = await newPage();
-  await first.goto(harness.url);
-  await first.waitForSelector('main ul li');
-  await first.keyboard.type('12+3');
-  await first.waitForFunction(() => /12\s*\+\s*3/.test(window.keptScreens?.at(-1) ?? ''), null, { timeout: 5000 });
-  const [kept, items] = await first.evaluate(() => [window.keptScreens.at(-1), window.storedItems]);
-  await first.context().close();
   assert.match(kept, /^<div [^>]*data-first-screen=""[^>]*><main /, 'the screen frame and the main screen, marked');
   assert.ok(!kept.includes('role="dialog"'), 'no sheet');
-
   // The next start page carries it; the engine's file comes only when the test lets it.
   const page = await newPage(items);
   let release;
@@ -66,8 +73,7 @@ test('the kept main screen shows until the interface runs, and what is typed on 
     await held;
     await route.continue();
   });
-  const start = readFileSync(join(distDir, 'index.html'), 'utf8').replace('<div id="root"></div>', `<div id="root">${kept}</div>`);
-  await page.route(harness.url, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: start }));
+  await page.route(harness.url, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: startPage() }));
   await page.goto(harness.url);
   await page.waitForSelector('[data-first-screen] main ul li');
   assert.equal(await shown(page), '12+3', 'the kept screen shows the last sum');
@@ -91,5 +97,16 @@ test('the kept main screen shows until the interface runs, and what is typed on 
   await page.keyboard.type('0');
   assert.equal(await shown(page), '12+3×2+40');
   assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a start whose engine does not load takes the kept screen away', async () => {
+  const page = await newPage(items);
+  await page.route('**/*.wasm', (route) => route.abort('failed'));
+  await page.route(harness.url, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: startPage() }));
+  await page.goto(harness.url);
+  await page.waitForSelector('[data-first-screen]', { state: 'detached' });
+  assert.equal(await page.locator('#root').innerHTML(), '');
+  assert.ok(page.errors.length > 0, 'the failure is reported');
   await page.context().close();
 });
