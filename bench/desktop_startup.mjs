@@ -1,8 +1,9 @@
 // Start of the desktop program against the floor of its stack (bench/webkit_floor.cpp, one static
 // page in GTK 4 and WebKitGTK 6.0): time from process start to the page's first paint (the paint
-// timing of its first text, which for the interface is the main screen), the peak RSS of the
-// largest process (/usr/bin/time) and the RSS and PSS summed over the program and WebKit's helper
-// processes just after that paint. A run of each in a new data folder is also reported on its own:
+// timing of its first text, which for the interface is the main screen: as kept from the last run
+// once there was one, else drawn by the interface), when the interface is ready for input, the
+// peak RSS of the largest process (/usr/bin/time) and the RSS and PSS summed over the program and
+// WebKit's helper processes just after that paint. A run of each in a new data folder is also reported on its own:
 // the first start. Runs itself under xvfb-run without a display. ZORPA_DESKTOP and
 // ZORPA_WEBKIT_FLOOR name the programs, ZORPA_BENCH_RUNS the runs.
 import { spawn, spawnSync } from 'node:child_process';
