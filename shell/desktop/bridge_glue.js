@@ -82,6 +82,15 @@
   };
   window.addEventListener('keydown', holdKey, true);
   window.addEventListener('click', holdPress, true);
+  // Keys typed into the window before this page existed, which the program held. They come as
+  // key presses once more: held with the rest, or taken by the interface if it runs by then.
+  if (handlers.zorpaEarlyKeys)
+    handlers.zorpaEarlyKeys.postMessage(null).then(
+      (keys) => {
+        for (const { key } of keys) window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+      },
+      () => {},
+    );
   const takeHeldInput = () => {
     window.removeEventListener('keydown', holdKey, true);
     window.removeEventListener('click', holdPress, true);

@@ -18,6 +18,7 @@
 #include "shell/desktop/app_info_facility.hpp"
 #include "shell/desktop/asset_scheme.hpp"
 #include "shell/desktop/bridge.hpp"
+#include "shell/desktop/early_keys.hpp"
 #include "shell/desktop/gl_renderer.hpp"
 #include "shell/desktop/gobject_ptr.hpp"
 #include "shell/desktop/gtk_appearance.hpp"
@@ -102,6 +103,7 @@ class GtkWindowShell : public WindowShell {
     std::unique_ptr<Bridge> bridge_;
     std::unique_ptr<HostStorage> storage_;
     std::unique_ptr<FirstScreen> firstScreen_;
+    EarlyKeys earlyKeys_;
     RenderPath renderPath_ = RenderPath::gpu;
     bool cairoChosen_ = false; // GSK_RENDERER set for the window alone
 
@@ -185,7 +187,8 @@ std::optional<std::string> GtkWindowShell::build(const ShellConfig &config) {
     context_ = webkit_web_context_get_default();
     serveAssets(context_, c, firstScreen_.get());
     page_ = std::make_unique<PageMessages>(
-        c, options_, *bridge_, *storage_, *firstScreen_, [this] { return view_; }, loop_.get());
+        c, options_, *bridge_, *storage_, *firstScreen_, earlyKeys_, [this] { return view_; },
+        loop_.get());
     chrome_ = std::make_unique<WindowChrome>(c.window, page_->content(), c.origin);
     bridge_->add(std::make_shared<WindowFacility>(*chrome_));
     policy_ = std::make_unique<ViewPolicy>(c.origin);
@@ -258,6 +261,7 @@ void GtkWindowShell::createWindow(WebKitWebView *view) {
     gtk_window_set_default_size(window_, w.width, w.height);
     gtk_widget_set_size_request(GTK_WIDGET(window_), w.minWidth, w.minHeight);
     gtk_window_set_resizable(window_, TRUE);
+    earlyKeys_.attach(window_, view);
     gtk_window_set_decorated(window_, TRUE);
     chrome_->attach(window_, view);
 

@@ -10,12 +10,13 @@ namespace zorpa::desktop {
 
 PageMessages::PageMessages(const ShellConfig &config, const ShellOptions &options,
                            const Bridge &bridge, HostStorage &storage, FirstScreen &firstScreen,
-                           std::function<WebKitWebView *()> currentView, GMainLoop *loop)
+                           EarlyKeys &earlyKeys, std::function<WebKitWebView *()> currentView,
+                           GMainLoop *loop)
     : config_(config), bridge_(bridge), storage_(storage), firstScreen_(firstScreen),
-      currentView_(std::move(currentView)), loop_(loop), trace_(options.traceStartup),
-      exitAfterPaint_(options.exitAfterPaint), startedAtUs_(options.startedAtUs),
-      startSum_(options.startSum), allowPattern_(config.origin + "/*"),
-      content_(webkit_user_content_manager_new()) {
+      earlyKeys_(earlyKeys), currentView_(std::move(currentView)), loop_(loop),
+      trace_(options.traceStartup), exitAfterPaint_(options.exitAfterPaint),
+      startedAtUs_(options.startedAtUs), startSum_(options.startSum),
+      allowPattern_(config.origin + "/*"), content_(webkit_user_content_manager_new()) {
     WebKitUserContentManager *content = content_.get();
     connections_.connect(content, "script-message-with-reply-received::zorpaBridge",
                          G_CALLBACK(onBridgeMessage), this);
@@ -24,6 +25,10 @@ PageMessages::PageMessages(const ShellConfig &config, const ShellOptions &option
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "zorpaBridge",
                                                                            nullptr);
     webkit_user_content_manager_register_script_message_handler(content, "zorpaStorage", nullptr);
+    connections_.connect(content, "script-message-with-reply-received::zorpaEarlyKeys",
+                         G_CALLBACK(onEarlyKeysMessage), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        content, "zorpaEarlyKeys", nullptr);
     connections_.connect(content, "script-message-received::zorpaFirstScreen",
                          G_CALLBACK(onFirstScreenMessage), this);
     webkit_user_content_manager_register_script_message_handler(content, "zorpaFirstScreen",
@@ -121,6 +126,16 @@ void PageMessages::onStorageMessage(WebKitUserContentManager *, JSCValue *value,
     // The search the program started with is the page's once: a reload shows what was stored.
     self->startSum_.clear();
     self->installPageScript();
+}
+
+gboolean PageMessages::onEarlyKeysMessage(WebKitUserContentManager *, JSCValue *value,
+                                          WebKitScriptMessageReply *reply, gpointer data) {
+    auto *self = static_cast<PageMessages *>(data);
+    const std::string keys = self->fromInterface() ? self->earlyKeys_.take() : "[]";
+    GObjectPtr<JSCValue> answer(
+        jsc_value_new_from_json(jsc_value_get_context(value), keys.c_str()));
+    webkit_script_message_reply_return_value(reply, answer.get());
+    return TRUE;
 }
 
 void PageMessages::onFirstScreenMessage(WebKitUserContentManager *, JSCValue *value,

@@ -7,6 +7,7 @@
 #include <webkit/webkit.h>
 
 #include "shell/desktop/bridge.hpp"
+#include "shell/desktop/early_keys.hpp"
 #include "shell/desktop/first_screen.hpp"
 #include "shell/desktop/gobject_ptr.hpp"
 #include "shell/desktop/host_storage.hpp"
@@ -18,14 +19,14 @@ namespace zorpa::desktop {
 
 // The page's way to the program: the content manager every view of the interface shares, the
 // script put into the page before its own (window.zorpaHost with the stored items), and the
-// messages the page posts there: bridge calls, storage writes, the main screen to show at the next
-// start and, when tracing, its first paint.
+// messages the page posts there: bridge calls, storage writes, the keys typed before it existed,
+// the main screen to show at the next start and, when tracing, its first paint.
 class PageMessages {
   public:
     // `currentView` answers the window's view, or none before it exists; `loop` ends the program
     // after the first paint where the options ask for that.
     PageMessages(const ShellConfig &config, const ShellOptions &options, const Bridge &bridge,
-                 HostStorage &storage, FirstScreen &firstScreen,
+                 HostStorage &storage, FirstScreen &firstScreen, EarlyKeys &earlyKeys,
                  std::function<WebKitWebView *()> currentView, GMainLoop *loop);
 
     WebKitUserContentManager *content() const { return content_.get(); }
@@ -39,6 +40,8 @@ class PageMessages {
     static gboolean onBridgeMessage(WebKitUserContentManager *, JSCValue *value,
                                     WebKitScriptMessageReply *reply, gpointer self);
     static void onStorageMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
+    static gboolean onEarlyKeysMessage(WebKitUserContentManager *, JSCValue *value,
+                                       WebKitScriptMessageReply *reply, gpointer self);
     static void onFirstScreenMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
     static void onTraceMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
 
@@ -46,6 +49,7 @@ class PageMessages {
     const Bridge &bridge_;
     HostStorage &storage_;
     FirstScreen &firstScreen_;
+    EarlyKeys &earlyKeys_;
     std::function<WebKitWebView *()> currentView_;
     GMainLoop *loop_;
     bool trace_;

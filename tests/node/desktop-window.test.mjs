@@ -254,3 +254,33 @@ describe('the page reloaded after its process died', () => {
     assert.match(await status(), /^Offline · rates from /);
   });
 });
+
+describe('keys typed as soon as the window shows', () => {
+  let dataHome;
+  let driver;
+
+  before(async () => {
+    dataHome = mkdtempSync(join(tmpdir(), 'zorpa-desktop-'));
+    driver = new Driver(dataHome, { windowManager: true });
+    await driver.start();
+  });
+
+  after(async () => {
+    await driver?.stop();
+    if (dataHome) rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  });
+
+  // The window shows well before its page exists, and the page's interface runs later still.
+  test('are in the sum once the interface runs', async () => {
+    const opening = driver.session();
+    const pid = await until('the program starts', () => driver.shellPids()[0], 20000);
+    const x11 = new X11(null, pid);
+    x11.xdotool('windowactivate', '--sync', x11.window);
+    x11.xdotool('type', '--delay', '40', '7*6');
+    const session = await opening;
+    await session.ready();
+    const sum = () => session.run('return document.querySelector("main ul li span[dir=ltr]")?.textContent.replace(/\\s+/g, "")');
+    await until('the sum shows', async () => (await sum()) === '7×6');
+    await session.end();
+  });
+});

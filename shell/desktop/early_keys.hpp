@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+namespace zorpa::desktop {
+
+// Keys typed into the window before its page exists: the window shows some hundreds of
+// milliseconds before WebKit has a document to send keys to, and those keys would be lost. They
+// are held here until the page's script takes them (then the page holds what follows until the
+// interface runs). Only keys the interface types with are held: characters without Control, Alt
+// or Super, and Backspace, Delete, Enter, Escape and the up and down arrows.
+class EarlyKeys {
+  public:
+    // Holds the keys `window` receives from now on, until they are taken or `view` has loaded
+    // a page that did not take them (one from elsewhere than the interface).
+    void attach(GtkWindow *window, WebKitWebView *view);
+
+    // The keys held so far as a JSON array of {"key": NAME} in DOM key names, oldest first; the
+    // window holds no more after this.
+    std::string take();
+
+    // The DOM key name of a key to hold; empty for one to let through.
+    static std::string heldName(guint keyval, GdkModifierType state);
+
+  private:
+    static void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self);
+    static gboolean onKeyPressed(GtkEventControllerKey *, guint keyval, guint,
+                                 GdkModifierType state, gpointer self);
+
+    std::vector<std::string> held_;
+    bool holding_ = true;
+};
+
+} // namespace zorpa::desktop
