@@ -2,7 +2,7 @@
 // offered currencies of the shipped snapshot). Keys alternate a letter and Backspace, so that the
 // list goes between the results and the whole catalogue. Marks: the keydown (capture, before the
 // view), the first change of the sheet's body after it (every DOM write of the redraw done), and
-// the next animation frame after that. Also counts the flag images requested when the picker opens.
+// the next animation frame after that.
 // Run after `make web`: node bench/web_picker_search.mjs [keys]
 import { Harness } from '../tests/web/harness.mjs';
 
@@ -11,14 +11,9 @@ const harness = new Harness();
 await harness.start();
 try {
   const page = await harness.open();
-  const flags = new Set();
-  page.on('request', (request) => {
-    if (request.url().includes('/flags/')) flags.add(request.url());
-  });
   await page.locator('header').getByRole('button', { name: 'Add currency', exact: true }).click();
   await page.getByRole('dialog').waitFor();
   await page.waitForTimeout(800);
-  const flagsOnOpen = flags.size;
   const rows = await page.locator('[role="dialog"] li button[data-code]').count();
 
   await page.evaluate(() => {
@@ -43,7 +38,7 @@ try {
   const at = (values, q) => sorted(values)[Math.min(values.length - 1, Math.floor(values.length * q))];
   const dom = times.map((t) => t.dom);
   const frame = times.map((t) => t.frame);
-  console.log(`picker rows drawn: ${rows}; flag images requested on open: ${flagsOnOpen}`);
+  console.log(`picker rows drawn: ${rows}`);
   console.log(`keys: ${keys}, redraws timed: ${times.length}`);
   console.log(`key to redrawn list (ms): median ${at(dom, 0.5).toFixed(1)}, p90 ${at(dom, 0.9).toFixed(1)}, worst ${Math.max(...dom).toFixed(1)}`);
   console.log(`key to next frame (ms):   median ${at(frame, 0.5).toFixed(1)}, p90 ${at(frame, 0.9).toFixed(1)}, worst ${Math.max(...frame).toFixed(1)}`);

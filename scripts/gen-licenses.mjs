@@ -25,9 +25,9 @@ export const nativeComponents = [
   { name: "libxml2, reading the central bank's rates in the native engine", library: 'libxml2.so' },
 ];
 
-// Files the bundle carries that no module imports: emitted by plugins from these packages.
+// Files the bundle carries that plugins made from these packages' files.
 const emittedFrom = [
-  { name: 'flag-icons', matches: (fileName) => /^flags\/[\w-]+\.svg$/.test(fileName) },
+  { name: 'flag-icons', matches: (fileName) => /^assets\/flags-[\w-]{8}\.png$/.test(fileName) },
 ];
 
 const licenceFile = /^(licen[cs]e|copying)(\.(md|txt))?$/i;

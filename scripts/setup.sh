@@ -18,7 +18,7 @@ packages=(
     xclip                                                             # the X clipboard in desktop tests
     libarchive-dev minisign openssl python3                           # updater, its tests, releases
     chromium                                                          # interface tests in a real browser
-    librsvg2-bin                                                      # raster icons of the web build
+    librsvg2-bin                                                      # raster icons and the flags' picture of the web build
     scdoc dpkg-dev file bash-completion                               # Debian package, manual pages
     lintian desktop-file-utils appstream                              # the package's checkers
     dbus-daemon libglib2.0-bin xclip                                  # search provider tests (dbus-run-session, gdbus)

@@ -64,21 +64,13 @@ export async function buildOffline(dir) {
 
   const { count, size, warnings } = await generateSW({
     globDirectory: dir,
-    // The start page, everything under assets/ (scripts, style sheet, fonts, the engine's .wasm)
-    // and the root's icons, licence text and manifest; the flags are cached as they are shown.
+    // The start page, everything under assets/ (scripts, style sheet, fonts, the flags' picture,
+    // the engine's .wasm) and the root's icons, licence text and manifest.
     globPatterns: ['index.html', 'assets/**/*', '*.{svg,png,txt,json}'],
     swDest: join(dir, 'sw.js'),
     dontCacheBustURLsMatching: hashedName,
     maximumFileSizeToCacheInBytes: 8 * 1024 * 1024,
     navigateFallback: 'index.html',
-    runtimeCaching: [
-      {
-        urlPattern: /\/flags\/[^/]+\.svg$/,
-        handler: 'CacheFirst',
-        method: 'GET',
-        options: { cacheName: 'flags' },
-      },
-    ],
     skipWaiting: true,
     clientsClaim: true,
     cleanupOutdatedCaches: true,

@@ -214,7 +214,7 @@ describe('the served build', () => {
     await controlled(page);
     const keys = (await precacheKeys(page)).map((url) => url.slice(origin.length + 1)).sort();
 
-    const shipped = files(distDir).filter((f) => !/^(flags\/|sw\.js$|workbox-)/.test(f));
+    const shipped = files(distDir).filter((f) => !/^(sw\.js$|workbox-)/.test(f));
     const expected = shipped
       .map((f) => (/^assets\/.+-[\w-]{8}\.\w+$/.test(f) ? f : `${f}?__WB_REVISION__=${md5(join(distDir, f))}`))
       .sort();
@@ -258,15 +258,10 @@ describe('the served build', () => {
     await ctx.close();
   });
 
-  test('a flag shown before comes from the "flags" cache offline, one never shown falls back to letters', async () => {
+  test('offline after one visit every flag shows, also one never shown before', async () => {
     const ctx = await context();
     const first = await open(ctx, `${origin}/`);
     await controlled(first);
-    // Under the worker the shown flags go into its cache.
-    await first.reload();
-    await first.waitForSelector('main ul li');
-    const shown = ['us', 'eu', 'gb', 'jp'].map((f) => `${origin}/flags/${f}.svg`);
-    await until(() => cacheKeys(first, 'flags'), (k) => k && shown.every((u) => k.includes(u)), 'flags cached');
     await first.evaluate(() => {
       const item = JSON.parse(localStorage.getItem('zorpa'));
       item.state.currencies.push('CHF');
@@ -277,15 +272,17 @@ describe('the served build', () => {
     await ctx.setOffline(true);
     const page = await open(ctx, `${origin}/`);
     const badge = (code) =>
-      page.locator(`main ul li[data-code="${code}"]`).evaluate((li) => {
-        const img = li.querySelector('img[src*="/flags/"]');
-        const letters = [...li.querySelectorAll('span[aria-hidden="true"]')].some((s) => s.textContent === li.dataset.code);
-        return img ? (img.complete && img.naturalWidth > 0 ? 'image' : 'loading') : letters ? 'letters' : 'none';
+      page.locator(`main ul li[data-code="${code}"]`).evaluate(async (li) => {
+        const flag = li.querySelector('[data-flag]');
+        if (!flag) return 'letters';
+        // The badge's background, loaded the way the page loads it.
+        const image = new Image();
+        image.src = /url\("?(.*?)"?\)/.exec(getComputedStyle(flag).backgroundImage)[1];
+        return image.decode().then(() => `image ${flag.dataset.flag}`, () => 'failed');
       });
-    await until(() => badge('USD'), (b) => b === 'image', 'USD flag from the cache');
-    await until(() => badge('CHF'), (b) => b === 'letters', 'CHF letters');
-    assert.ok(ctx.requests.includes(`${origin}/flags/ch.svg`), 'the page asked for the unseen flag');
-    assert.ok(!(await cacheKeys(page, 'flags')).includes(`${origin}/flags/ch.svg`));
+    await until(() => badge('USD'), (b) => b === 'image us', 'USD flag offline');
+    await until(() => badge('CHF'), (b) => b === 'image ch', 'CHF flag offline');
+    assert.ok(!ctx.requests.some((url) => url.includes('/flags/')), 'no flag is asked for on its own');
     await ctx.close();
   });
 
@@ -363,7 +360,7 @@ describe('a new build on the same origin', () => {
 
     const precacheOld = await precacheKeys(a);
     assert.ok(precacheOld.includes(`${origin}/assets/stale-AAAAAAAA.js`));
-    // A cache as an older Workbox runtime named its precache, and one flag image.
+    // A cache as an older Workbox runtime named its precache, and the flags cache of an older build.
     const scope = `${origin}/`;
     await a.evaluate(async (s) => {
       await (await caches.open(`workbox-precache-${s}`)).put('/old.txt', new Response('old'));
@@ -384,7 +381,7 @@ describe('a new build on the same origin', () => {
 
     const names = await a.evaluate(() => caches.keys());
     assert.deepEqual(names.filter((n) => n.includes('-precache-')), [`workbox-precache-v2-${scope}`]);
-    assert.ok(names.includes('flags'), 'the flags cache is kept');
+    assert.ok(names.includes('flags'), 'a cache that is not a precache is kept');
     const precacheNew = await precacheKeys(a);
     assert.ok(!precacheNew.includes(`${origin}/assets/stale-AAAAAAAA.js`), 'a file no longer listed is removed');
     const revision = md5(join(scratch, 'new/index.html'));

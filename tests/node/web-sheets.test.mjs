@@ -548,21 +548,69 @@ describe('look', () => {
   });
 });
 
+// How far a badge as drawn is from its flag's own SVG drawn by the browser: both shrunk to 12 × 12
+// pixels, so that a badge's place between device pixels does not count, and compared over the
+// square inside the circle as the mean difference per colour channel (0 to 255).
+async function flagDistance(page, locator, flag) {
+  const box = await locator.boundingBox();
+  const shot = (await page.screenshot({ clip: box })).toString('base64');
+  // Sized, for the view box alone gives the image no natural size to draw from.
+  const file = join(import.meta.dirname, '../../node_modules/flag-icons/flags/1x1', `${flag}.svg`);
+  const svg = Buffer.from(readFileSync(file, 'utf8').replace('<svg ', '<svg width="512" height="512" ')).toString('base64');
+  return page.evaluate(
+    async ([shot, svg]) => {
+      const pixels = async (src, border) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        const canvas = new OffscreenCanvas(12, 12);
+        const context = canvas.getContext('2d');
+        context.imageSmoothingQuality = 'high';
+        const inset = (image.naturalWidth * border) / 32;
+        const side = image.naturalWidth - 2 * inset;
+        context.drawImage(image, inset, inset, side, side, 0, 0, 12, 12);
+        return context.getImageData(3, 3, 6, 6).data;
+      };
+      // The badge's 1 px border, of its 32 px, is left out.
+      const [drawn, own] = await Promise.all([pixels(`data:image/png;base64,${shot}`, 1), pixels(`data:image/svg+xml;base64,${svg}`, 0)]);
+      let sum = 0;
+      for (let i = 0; i < drawn.length; i++) if (i % 4 !== 3) sum += Math.abs(drawn[i] - own[i]);
+      return sum / ((drawn.length / 4) * 3);
+    },
+    [shot, svg],
+  );
+}
+
 describe('picker flags', () => {
-  test('flags load as rows come near the visible area, not all at once', async () => {
+  test('every badge draws its own flag from one picture that loads once', async () => {
     const page = await open();
-    const flags = new Set();
+    const requests = [];
     page.on('request', (request) => {
-      if (request.url().includes('/flags/')) flags.add(request.url());
+      if (/\/flags[-/]/.test(request.url())) requests.push(request.url());
     });
+    await page.reload();
+    await page.waitForSelector('main ul li');
     await openSheet(page, 'Add currency');
-    await page.waitForTimeout(800);
-    const onOpen = flags.size;
-    assert.ok(onOpen > 0 && onOpen < 40, `${onOpen} flags on open`);
-    await shownRows(page, 'All currencies').last().scrollIntoViewIfNeeded();
-    await page.waitForTimeout(800);
-    assert.ok(flags.size > onOpen, 'more flags as the list scrolls');
-    assert.ok([...flags].some((url) => url.endsWith('/flags/zw.svg')), 'the last rows got theirs');
+    // The badges' background, decoded before the first one is compared.
+    await page.evaluate(() => {
+      const image = new Image();
+      image.src = /url\("?(.*?)"?\)/.exec(getComputedStyle(document.querySelector('[data-flag]')).backgroundImage)[1];
+      return image.decode();
+    });
+    const rows = shownRows(page, 'All currencies');
+    const count = await rows.count();
+    // The first and last of the list, and rows between whose flags lie in other rows of the picture.
+    for (const index of [0, 1, 17, 63, Math.floor(count / 2), count - 1]) {
+      const button = rows.nth(index);
+      await button.scrollIntoViewIfNeeded();
+      const badge = button.locator('[data-flag]');
+      const flag = await badge.getAttribute('data-flag');
+      const distance = await flagDistance(page, badge, flag);
+      // Another flag lies 60 and more away.
+      assert.ok(distance < 25, `${flag} at row ${index}: ${distance.toFixed(1)} from its own flag`);
+    }
+    assert.equal(requests.length, 1, requests.join(', '));
+    assert.match(requests[0], /\/assets\/flags-[\w-]{8}\.png$/);
     await page.context().close();
   });
 });

@@ -34,6 +34,16 @@ const until = async (read, expected, timeout = 3000) => {
   assert.deepEqual(value, expected);
 };
 
+// Each row's badge: its flag's name when it shows the flag, its letters otherwise.
+const badges = (page) =>
+  page.locator('main ul li').evaluateAll((rows) =>
+    rows.map((li) => {
+      const badge = li.querySelector('[data-flag]');
+      const letters = [...li.querySelectorAll('span[aria-hidden="true"]')].find((s) => s.textContent === li.dataset.code);
+      return badge?.dataset.flag ?? letters?.textContent ?? null;
+    }),
+  );
+
 describe('first visit', () => {
   test('four currencies from the browser locale', async () => {
     for (const [locale, list] of [
@@ -406,13 +416,13 @@ describe('look', () => {
     await page.context().close();
   });
 
-  test('a flag that fails to load shows the lettered badge', async () => {
+  test('flags that fail to load show the lettered badges', async () => {
     const page = await harness.open();
-    await page.route('**/flags/eu.svg', (route) => route.abort());
+    assert.deepEqual(await badges(page), ['us', 'eu', 'gb', 'jp']);
+    await page.route('**/assets/flags-*.png', (route) => route.abort());
     await page.reload();
     await page.waitForSelector('main ul li');
-    await until(() => row(page, 'EUR').locator('span[aria-hidden="true"]').first().textContent(), 'EUR');
-    assert.equal(await row(page, 'USD').locator('img').count(), 1);
+    await until(() => badges(page), ['USD', 'EUR', 'GBP', 'JPY']);
     await page.context().close();
   });
 

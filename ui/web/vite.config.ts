@@ -4,6 +4,7 @@ import preact from '@preact/preset-vite';
 import tailwindcss from '@tailwindcss/vite';
 import { defineConfig, type Plugin } from 'vite';
 import { licences } from '../../scripts/gen-licenses.mjs';
+import { flagAtlas } from '../../scripts/flag-atlas.mjs';
 import { writeViewTypes } from '../../scripts/view-types.mjs';
 
 const here = import.meta.dirname;
@@ -11,18 +12,12 @@ const repo = resolve(here, '../..');
 // The engine's browser build; `make web` builds it into the wasm preset's folder.
 const engineDir = resolve(repo, process.env.ZORPA_WASM_DIR ?? 'build/wasm/ui/bindings');
 
-// Copies the square flags the currency list can ask for, and no others, into flags/.
-function flags(): Plugin {
-  const names = readFileSync(resolve(here, 'flag-names.txt'), 'utf8').split(/\s+/).filter(Boolean);
-  const source = resolve(repo, 'node_modules/flag-icons/flags/1x1');
-  return {
-    name: 'zorpa-flags',
-    generateBundle() {
-      for (const name of names)
-        this.emitFile({ type: 'asset', fileName: `flags/${name}.svg`, source: readFileSync(`${source}/${name}.svg`) });
-    },
-  };
-}
+// The square flags the currency list can ask for, and no others, drawn into one picture.
+const flags = flagAtlas({
+  names: readFileSync(resolve(here, 'flag-names.txt'), 'utf8').split(/\s+/).filter(Boolean),
+  source: resolve(repo, 'node_modules/flag-icons/flags/1x1'),
+  out: resolve(repo, 'build/flag-atlas/flags.png'),
+});
 
 // The Latin subset of the interface font is asked for by the start page itself, so that it arrives
 // while the scripts load instead of after the first layout has found it missing.
@@ -53,7 +48,7 @@ export default defineConfig({
   // Absolute, so that the start page served at any path of the site finds its files.
   base: '/',
   publicDir: resolve(here, 'public'),
-  plugins: [viewTypes(), preact(), tailwindcss(), flags(), licences(), preloadFont()],
+  plugins: [viewTypes(), preact(), tailwindcss(), flags, licences(), preloadFont()],
   resolve: {
     alias: { '@engine': engineDir },
   },

@@ -1,0 +1,54 @@
+// The square flags as one picture: every flag the currency list can ask for, drawn by librsvg into
+// one grid of tiles at build time. A page then holds one decoded image for all its badges: with one
+// image per flag, WebKit's web process kept about 70 MiB more once the picker had been scrolled.
+// Usage in vite.config: plugins: [..., flagAtlas({ names, source, out })]; the view imports
+// `virtual:flag-atlas` for the picture's URL and each flag's tile.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname } from 'node:path';
+
+// 72 px covers the largest badge (2.25 rem, 36 px) at twice the pixel density. Around each tile a
+// margin repeats the flag's edge, so that a badge scaled to any size samples no neighbour.
+export const tile = 72;
+export const margin = 2;
+const pitch = tile + 2 * margin;
+
+// The grid for `names` (in their order, row by row) and the SVG document that draws it.
+export function atlasLayout(names, svgOf) {
+  const columns = Math.ceil(Math.sqrt(names.length * 1.6));
+  const rows = Math.ceil(names.length / columns);
+  const images = names.map((name, i) => {
+    const href = `data:image/svg+xml;base64,${Buffer.from(svgOf(name)).toString('base64')}`;
+    const x = (i % columns) * pitch;
+    const y = Math.floor(i / columns) * pitch;
+    // The flag stretched over the margin first, then the flag itself over it.
+    return (
+      `<image x="${x}" y="${y}" width="${pitch}" height="${pitch}" preserveAspectRatio="none" href="${href}"/>` +
+      `<image x="${x + margin}" y="${y + margin}" width="${tile}" height="${tile}" preserveAspectRatio="none" href="${href}"/>`
+    );
+  });
+  const width = columns * pitch;
+  const height = rows * pitch;
+  const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}">${images.join('')}</svg>`;
+  return { columns, rows, svg };
+}
+
+export function flagAtlas({ names, source, out }) {
+  const id = 'virtual:flag-atlas';
+  let module = '';
+  return {
+    name: 'zorpa-flag-atlas',
+    buildStart() {
+      const { columns, rows, svg } = atlasLayout(names, (name) => readFileSync(`${source}/${name}.svg`));
+      mkdirSync(dirname(out), { recursive: true });
+      writeFileSync(out, execFileSync('rsvg-convert', ['--format', 'png'], { input: svg, maxBuffer: 1 << 28 }));
+      const cells = Object.fromEntries(names.map((name, i) => [name, [i % columns, Math.floor(i / columns)]]));
+      module =
+        `import url from ${JSON.stringify(out)};\n` +
+        `export const atlas = ${JSON.stringify({ columns, rows, tile, margin, cells })};\n` +
+        'export const atlasUrl = url;\n';
+    },
+    resolveId: (request) => (request === id ? `\0${id}` : null),
+    load: (resolved) => (resolved === `\0${id}` ? module : null),
+  };
+}
