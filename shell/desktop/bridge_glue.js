@@ -49,8 +49,8 @@
   );
 
   // When the page first painted text, in ms since the epoch: the main screen, drawn by the
-  // interface after its restore or kept from the last run in the start page. The paint's own time, not that of a later frame,
-  // which work started after the paint may hold up.
+  // interface after its restore or kept from the last run in the start page. The paint's own
+  // time, not that of a later frame, which work started after the paint may hold up.
   let tracing = false;
   if (__ZORPA_TRACE__ && handlers.zorpaTrace) {
     tracing = true;
