@@ -14,10 +14,12 @@ packages=(
     libxml2-dev                                                       # the central bank's rates (native engine)
     libsodium-dev libbrotli-dev                                       # desktop shell
     libgtk-4-dev libwebkitgtk-6.0-dev xvfb xauth webkit2gtk-driver    # desktop window, its end-to-end tests
+    libgtk-3-dev libwebkit2gtk-4.1-dev                                # the window on GTK 3, whose web view screen readers can read
+    at-spi2-core python3-pyatspi                                      # the window's accessibility tree in desktop tests
     openbox xdotool                                                   # desktop drag regions under a window manager
     xclip                                                             # the X clipboard in desktop tests
     libarchive-dev minisign openssl python3                           # updater, its tests, releases
-    chromium                                                          # interface tests in a real browser
+    chromium firefox-esr                                              # interface tests in real browsers
     librsvg2-bin                                                      # raster icons and the flags' picture of the web build
     scdoc dpkg-dev file bash-completion                               # Debian package, manual pages
     lintian desktop-file-utils appstream                              # the package's checkers
