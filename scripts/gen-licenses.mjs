@@ -18,6 +18,9 @@ export const nativeComponents = [
   { name: 'Brotli, in the desktop shell', library: 'libbrotlidec.so' },
   { name: 'GTK 4, in the desktop shell', library: 'libgtk-4.so' },
   { name: 'WebKitGTK 6.0, in the desktop shell', library: 'libwebkitgtk-6.0.so' },
+  // The shell's other window backend, for systems whose GTK 4 is older than 4.14.
+  { name: 'GTK 3, in the desktop shell', library: 'libgtk-3.so' },
+  { name: 'WebKitGTK 4.1, in the desktop shell', library: 'libwebkit2gtk-4.1.so' },
   { name: 'libsoup 3, in the desktop shell', library: 'libsoup-3.0.so' },
   { name: 'libcurl, in the updater', library: 'libcurl.so' },
   { name: 'libarchive, in the updater', library: 'libarchive.so' },

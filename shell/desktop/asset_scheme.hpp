@@ -1,6 +1,6 @@
 #pragma once
 
-#include <webkit/webkit.h>
+#include "shell/desktop/toolkit.hpp"
 
 #include "shell/desktop/first_screen.hpp"
 #include "shell/desktop/shell_config.hpp"

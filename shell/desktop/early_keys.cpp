@@ -9,11 +9,7 @@ constexpr std::size_t kMaxHeld = 100;
 
 } // namespace
 
-void EarlyKeys::attach(GtkWindow *window, WebKitWebView *view) {
-    GtkEventController *keys = gtk_event_controller_key_new();
-    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
-    g_signal_connect(keys, "key-pressed", G_CALLBACK(onKeyPressed), this);
-    gtk_widget_add_controller(GTK_WIDGET(window), keys);
+void EarlyKeys::follow(WebKitWebView *view) {
     // The view lives as long as the window, and this as long as the program.
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), this);
 }
@@ -25,7 +21,7 @@ void EarlyKeys::onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer d
 }
 
 std::string EarlyKeys::heldName(guint keyval, GdkModifierType state) {
-    if ((state & (GDK_CONTROL_MASK | GDK_ALT_MASK | GDK_SUPER_MASK | GDK_META_MASK)) != 0) {
+    if ((state & (GDK_CONTROL_MASK | kAltMask | GDK_SUPER_MASK | GDK_META_MASK)) != 0) {
         return {};
     }
     switch (keyval) {
@@ -57,20 +53,18 @@ std::string EarlyKeys::heldName(guint keyval, GdkModifierType state) {
     return text;
 }
 
-gboolean EarlyKeys::onKeyPressed(GtkEventControllerKey *, guint keyval, guint,
-                                 GdkModifierType state, gpointer data) {
-    auto *self = static_cast<EarlyKeys *>(data);
-    if (!self->holding_) {
-        return FALSE;
+bool EarlyKeys::hold(guint keyval, GdkModifierType state) {
+    if (!holding_) {
+        return false;
     }
     std::string name = heldName(keyval, state);
     if (name.empty()) {
-        return FALSE;
+        return false;
     }
-    if (self->held_.size() < kMaxHeld) {
-        self->held_.push_back(std::move(name));
+    if (held_.size() < kMaxHeld) {
+        held_.push_back(std::move(name));
     }
-    return TRUE;
+    return true;
 }
 
 std::string EarlyKeys::take() {

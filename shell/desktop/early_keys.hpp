@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <gtk/gtk.h>
-#include <webkit/webkit.h>
+#include "shell/desktop/toolkit.hpp"
 
 namespace zorpa::desktop {
 
@@ -15,9 +14,13 @@ namespace zorpa::desktop {
 // or Super, and Backspace, Delete, Enter, Escape and the up and down arrows.
 class EarlyKeys {
   public:
-    // Holds the keys `window` receives from now on, until they are taken or `view` has loaded
-    // a page that did not take them (one from elsewhere than the interface).
-    void attach(GtkWindow *window, WebKitWebView *view);
+    // Holds no more keys once `view` has loaded a page that did not take them (one from
+    // elsewhere than the interface).
+    void follow(WebKitWebView *view);
+
+    // Offered each key the window receives (by its backend, before the view sees it): true when
+    // the key is held and so goes no further.
+    bool hold(guint keyval, GdkModifierType state);
 
     // The keys held so far as a JSON array of {"key": NAME} in DOM key names, oldest first; the
     // window holds no more after this.
@@ -28,8 +31,6 @@ class EarlyKeys {
 
   private:
     static void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self);
-    static gboolean onKeyPressed(GtkEventControllerKey *, guint keyval, guint,
-                                 GdkModifierType state, gpointer self);
 
     std::vector<std::string> held_;
     bool holding_ = true;

@@ -1,6 +1,7 @@
 #include "shell/desktop/gl_renderer.hpp"
 
 #include <epoxy/gl.h>
+#include <gtk/gtk.h>
 
 #include "shell/desktop/gobject_ptr.hpp"
 
@@ -8,7 +9,13 @@ namespace zorpa::desktop {
 
 std::optional<std::string> glRendererOf(GdkDisplay *display) {
     g_autoptr(GError) error = nullptr;
+#if GTK_MAJOR_VERSION >= 4
     GObjectPtr<GdkGLContext> context(gdk_display_create_gl_context(display, &error));
+#else
+    // GTK 3's GL contexts belong to a window: here the screen's root window.
+    GdkWindow *root = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
+    GObjectPtr<GdkGLContext> context(gdk_window_create_gl_context(root, &error));
+#endif
     if (!context || !gdk_gl_context_realize(context.get(), &error)) {
         return std::nullopt;
     }

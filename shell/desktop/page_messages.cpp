@@ -7,6 +7,15 @@
 #include "shell/desktop/web_origin.hpp"
 
 namespace zorpa::desktop {
+namespace {
+
+// The answer to a message the page posts without waiting for one.
+void answerNothing(JSCValue *value, WebKitScriptMessageReply *reply) {
+    GObjectPtr<JSCValue> none(jsc_value_new_null(jsc_value_get_context(value)));
+    webkit_script_message_reply_return_value(reply, none.get());
+}
+
+} // namespace
 
 PageMessages::PageMessages(const ShellConfig &config, const ShellOptions &options,
                            const Bridge &bridge, HostStorage &storage, FirstScreen &firstScreen,
@@ -17,28 +26,23 @@ PageMessages::PageMessages(const ShellConfig &config, const ShellOptions &option
       trace_(options.traceStartup), exitAfterPaint_(options.exitAfterPaint),
       startedAtUs_(options.startedAtUs), startSum_(options.startSum),
       allowPattern_(config.origin + "/*"), content_(webkit_user_content_manager_new()) {
-    WebKitUserContentManager *content = content_.get();
-    connections_.connect(content, "script-message-with-reply-received::zorpaBridge",
-                         G_CALLBACK(onBridgeMessage), this);
-    connections_.connect(content, "script-message-received::zorpaStorage",
-                         G_CALLBACK(onStorageMessage), this);
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, "zorpaBridge",
-                                                                           nullptr);
-    webkit_user_content_manager_register_script_message_handler(content, "zorpaStorage", nullptr);
-    connections_.connect(content, "script-message-with-reply-received::zorpaEarlyKeys",
-                         G_CALLBACK(onEarlyKeysMessage), this);
-    webkit_user_content_manager_register_script_message_handler_with_reply(
-        content, "zorpaEarlyKeys", nullptr);
-    connections_.connect(content, "script-message-received::zorpaFirstScreen",
-                         G_CALLBACK(onFirstScreenMessage), this);
-    webkit_user_content_manager_register_script_message_handler(content, "zorpaFirstScreen",
-                                                                nullptr);
+    // Every channel answers, even those whose answer the page ignores: the signal of messages
+    // without one passes a different type in WebKitGTK 4.1 and 6.0, this one the same.
+    listen("zorpaBridge", G_CALLBACK(onBridgeMessage));
+    listen("zorpaStorage", G_CALLBACK(onStorageMessage));
+    listen("zorpaEarlyKeys", G_CALLBACK(onEarlyKeysMessage));
+    listen("zorpaFirstScreen", G_CALLBACK(onFirstScreenMessage));
     if (trace_) {
-        connections_.connect(content, "script-message-received::zorpaTrace",
-                             G_CALLBACK(onTraceMessage), this);
-        webkit_user_content_manager_register_script_message_handler(content, "zorpaTrace", nullptr);
+        listen("zorpaTrace", G_CALLBACK(onTraceMessage));
     }
     installPageScript();
+}
+
+void PageMessages::listen(const char *channel, GCallback handler) {
+    const std::string signal = std::string("script-message-with-reply-received::") + channel;
+    connections_.connect(content_.get(), signal.c_str(), handler, this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), channel,
+                                                                           nullptr);
 }
 
 // Built again after every change of the stored items, so that a reload starts from them too.
@@ -94,11 +98,17 @@ bool PageMessages::fromInterface() const {
            from.origin == config_.permissions.origin();
 }
 
-void PageMessages::onStorageMessage(WebKitUserContentManager *, JSCValue *value, gpointer data) {
+gboolean PageMessages::onStorageMessage(WebKitUserContentManager *, JSCValue *value,
+                                        WebKitScriptMessageReply *reply, gpointer data) {
     auto *self = static_cast<PageMessages *>(data);
-    if (!self->fromInterface()) {
-        return;
+    answerNothing(value, reply);
+    if (self->fromInterface()) {
+        self->store(value);
     }
+    return TRUE;
+}
+
+void PageMessages::store(JSCValue *value) {
     GCharPtr text(jsc_value_to_json(value, 0));
     // {"op", "key", "value"}: the value is at most what the item file holds.
     auto read = core::readJsonUnordered(text ? text.get() : "", {HostStorage::kMaxFileBytes, 4, 8});
@@ -114,18 +124,18 @@ void PageMessages::onStorageMessage(WebKitUserContentManager *, JSCValue *value,
     }
     const std::string key = message["key"].get<std::string>();
     if (message["op"] == "set" && message.contains("value") && message["value"].is_string()) {
-        if (auto error = self->storage_.set(key, message["value"].get<std::string>())) {
+        if (auto error = storage_.set(key, message["value"].get<std::string>())) {
             std::fprintf(stderr, "zorpa: %s\n", error->c_str());
             return;
         }
     } else if (message["op"] == "remove") {
-        self->storage_.remove(key);
+        storage_.remove(key);
     } else {
         return;
     }
     // The search the program started with is the page's once: a reload shows what was stored.
-    self->startSum_.clear();
-    self->installPageScript();
+    startSum_.clear();
+    installPageScript();
 }
 
 gboolean PageMessages::onEarlyKeysMessage(WebKitUserContentManager *, JSCValue *value,
@@ -138,21 +148,29 @@ gboolean PageMessages::onEarlyKeysMessage(WebKitUserContentManager *, JSCValue *
     return TRUE;
 }
 
-void PageMessages::onFirstScreenMessage(WebKitUserContentManager *, JSCValue *value,
-                                        gpointer data) {
+gboolean PageMessages::onFirstScreenMessage(WebKitUserContentManager *, JSCValue *value,
+                                            WebKitScriptMessageReply *reply, gpointer data) {
     auto *self = static_cast<PageMessages *>(data);
-    if (!self->fromInterface() || !jsc_value_is_string(value)) {
-        return;
+    if (self->fromInterface() && jsc_value_is_string(value)) {
+        GCharPtr html(jsc_value_to_string(value));
+        if (auto error = self->firstScreen_.keep(html ? html.get() : "")) {
+            std::fprintf(stderr, "zorpa: %s\n", error->c_str());
+        }
     }
-    GCharPtr html(jsc_value_to_string(value));
-    if (auto error = self->firstScreen_.keep(html ? html.get() : "")) {
-        std::fprintf(stderr, "zorpa: %s\n", error->c_str());
-    }
+    answerNothing(value, reply);
+    return TRUE;
 }
 
-void PageMessages::onTraceMessage(WebKitUserContentManager *, JSCValue *value, gpointer data) {
+gboolean PageMessages::onTraceMessage(WebKitUserContentManager *, JSCValue *value,
+                                      WebKitScriptMessageReply *reply, gpointer data) {
     auto *self = static_cast<PageMessages *>(data);
-    const std::int64_t startedAt = self->startedAtUs_;
+    answerNothing(value, reply);
+    self->traced(value);
+    return TRUE;
+}
+
+void PageMessages::traced(JSCValue *value) {
+    const std::int64_t startedAt = startedAtUs_;
     // A time in ms since the epoch; the time the message came where it sends none.
     auto timeOf = [](JSCValue *time) {
         return jsc_value_is_number(time)
@@ -171,19 +189,19 @@ void PageMessages::onTraceMessage(WebKitUserContentManager *, JSCValue *value, g
         say("interface ready", timeOf(ready.get()));
         return;
     }
-    if (self->painted_) {
+    if (painted_) {
         return;
     }
-    self->painted_ = true;
+    painted_ = true;
     say("first paint", timeOf(value));
-    if (self->exitAfterPaint_) {
+    if (exitAfterPaint_) {
         g_timeout_add_full(
             G_PRIORITY_DEFAULT, 1000,
             +[](gpointer loop) -> gboolean {
                 g_main_loop_quit(static_cast<GMainLoop *>(loop));
                 return G_SOURCE_REMOVE;
             },
-            g_main_loop_ref(self->loop_), reinterpret_cast<GDestroyNotify>(g_main_loop_unref));
+            g_main_loop_ref(loop_), reinterpret_cast<GDestroyNotify>(g_main_loop_unref));
     }
 }
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include <webkit/webkit.h>
+#include "shell/desktop/toolkit.hpp"
 
 #include "shell/desktop/bridge.hpp"
 #include "shell/desktop/early_keys.hpp"
@@ -32,18 +32,24 @@ class PageMessages {
     WebKitUserContentManager *content() const { return content_.get(); }
 
   private:
+    void listen(const char *channel, GCallback handler);
     void installPageScript();
+    void store(JSCValue *message);
+    void traced(JSCValue *message);
     CallSource source() const;
     // Whether a message comes from the interface's own page in the program's window.
     bool fromInterface() const;
 
     static gboolean onBridgeMessage(WebKitUserContentManager *, JSCValue *value,
                                     WebKitScriptMessageReply *reply, gpointer self);
-    static void onStorageMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
+    static gboolean onStorageMessage(WebKitUserContentManager *, JSCValue *value,
+                                     WebKitScriptMessageReply *reply, gpointer self);
     static gboolean onEarlyKeysMessage(WebKitUserContentManager *, JSCValue *value,
                                        WebKitScriptMessageReply *reply, gpointer self);
-    static void onFirstScreenMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
-    static void onTraceMessage(WebKitUserContentManager *, JSCValue *value, gpointer self);
+    static gboolean onFirstScreenMessage(WebKitUserContentManager *, JSCValue *value,
+                                         WebKitScriptMessageReply *reply, gpointer self);
+    static gboolean onTraceMessage(WebKitUserContentManager *, JSCValue *value,
+                                   WebKitScriptMessageReply *reply, gpointer self);
 
     const ShellConfig &config_;
     const Bridge &bridge_;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <webkit/webkit.h>
+#include "shell/desktop/toolkit.hpp"
 
 #include "shell/desktop/gobject_ptr.hpp"
 #include "shell/desktop/render_path.hpp"

@@ -1,6 +1,6 @@
 #include "shell/desktop/web_origin.hpp"
 
-#include <webkit/webkit.h>
+#include "shell/desktop/toolkit.hpp"
 
 #include "shell/desktop/gobject_ptr.hpp"
 

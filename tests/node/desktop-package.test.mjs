@@ -72,9 +72,12 @@ describe('Debian package', () => {
     assert.equal(JSON.parse(readFileSync(join(root, 'package.json'), 'utf8')).version, projectVersion());
     const metainfo = readFileSync(join(unpacked, 'usr/share/metainfo/com.brenlow.zorpa.metainfo.xml'), 'utf8');
     assert.match(metainfo, new RegExp(`<release version="${projectVersion().replace(/\./g, '\\.')}"`));
-    // dpkg-shlibdeps found what the programs link.
+    // dpkg-shlibdeps found what the programs link, the window's toolkit among it.
     const depends = fields('Depends');
-    for (const library of ['libwebkitgtk-6.0-4', 'libgtk-4-1', 'libicu72', 'libcurl4', 'libsodium23'])
+    const window = run('readelf', ['-d', join(unpacked, 'usr/bin/zorpa')]).includes('libwebkit2gtk-4.1.so')
+      ? ['libwebkit2gtk-4.1-0', 'libgtk-3-0']
+      : ['libwebkitgtk-6.0-4', 'libgtk-4-1'];
+    for (const library of [...window, 'libicu72', 'libcurl4', 'libsodium23'])
       assert.match(depends, new RegExp(`(^|, )${library}( |,|$)`), depends);
   });
 

@@ -3,25 +3,25 @@
 #include <optional>
 #include <string>
 
-#include <gtk/gtk.h>
-#include <webkit/webkit.h>
-
-#include "shell/desktop/gobject_ptr.hpp"
+#include "shell/desktop/inset_sheet.hpp"
 #include "shell/desktop/shell_config.hpp"
 #include "shell/desktop/signal_connections.hpp"
+#include "shell/desktop/toolkit.hpp"
+#include "shell/desktop/tooltip_hold.hpp"
+#include "shell/desktop/window_facility.hpp"
 
 namespace zorpa::desktop {
 
-// The window around the page: the window controls floating over the page's header, which the
-// page keeps clear of through two CSS variables; the drag regions' move and maximise; the press
+// The window around the page on GTK 4: the window controls floating over the page's header, which
+// the page keeps clear of through two CSS variables; the drag regions' move and maximise; the press
 // that takes the page's tooltip down until the pointer moves; the window centred on the screen
 // once it has its size.
-class WindowChrome {
+class WindowChrome : public MovableWindow {
   public:
     // The inset sheet goes into `content` at once, so that the page's first layout has it.
     WindowChrome(const WindowSettings &settings, WebKitUserContentManager *content,
                  const std::string &origin);
-    ~WindowChrome();
+    ~WindowChrome() override;
     WindowChrome(const WindowChrome &) = delete;
     WindowChrome &operator=(const WindowChrome &) = delete;
 
@@ -31,34 +31,26 @@ class WindowChrome {
     // Lays `view` and the controls into `window` and follows its presses and first frames.
     void attach(GtkWindow *window, WebKitWebView *view);
 
-    // Moves the window with the press that is still down; the error when there is none.
-    std::optional<std::string> beginMove();
-    void toggleMaximize();
+    std::optional<std::string> beginMove() override;
+    void toggleMaximize() override;
 
   private:
     bool measureInsets();
-    void installInsetSheet();
     bool centreOnScreen();
 
     static gboolean onPointerEvent(GtkEventControllerLegacy *, GdkEvent *event, gpointer self);
-    static gboolean onQueryTooltip(GtkWidget *view, int, int, gboolean, GtkTooltip *,
-                                   gpointer self);
     static gboolean onTick(GtkWidget *, GdkFrameClock *, gpointer self);
     static void onControlsChanged(WindowChrome *self);
     static void onWindowDestroyed(WindowChrome *self);
 
     const WindowSettings &settings_;
-    WebKitUserContentManager *content_;
-    std::string allowPattern_;
-    Owned<WebKitUserStyleSheet, webkit_user_style_sheet_unref> insetSheet_;
+    InsetSheet insets_;
 
     // Until the window is destroyed, and the view with it.
     GtkWindow *window_ = nullptr;
     WebKitWebView *view_ = nullptr;
     GtkWidget *controlsStart_ = nullptr;
     GtkWidget *controlsEnd_ = nullptr;
-    int insetStart_ = -1;
-    int insetEnd_ = -1;
     bool centred_ = false;
     guint tick_ = 0;
 
@@ -69,8 +61,7 @@ class WindowChrome {
     double pressY_ = 0;
     guint32 pressTime_ = 0;
     bool pressed_ = false;
-    // From a press until the pointer moves: the page's tooltip is of what was under it before.
-    bool tooltipHeld_ = false;
+    TooltipHold tooltip_;
 
     SignalConnections connections_;
 };

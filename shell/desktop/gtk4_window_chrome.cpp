@@ -1,4 +1,4 @@
-#include "shell/desktop/window_chrome.hpp"
+#include "shell/desktop/gtk4_window_chrome.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,9 +29,7 @@ windowcontrols.zorpa-controls image { -gtk-icon-size: 16px; }
 
 WindowChrome::WindowChrome(const WindowSettings &settings, WebKitUserContentManager *content,
                            const std::string &origin)
-    : settings_(settings), content_(content), allowPattern_(origin + "/*") {
-    installInsetSheet();
-}
+    : settings_(settings), insets_(content, origin) {}
 
 WindowChrome::~WindowChrome() {
     // The window may outlive this, when the program ends by a signal rather than by closing it.
@@ -77,7 +75,7 @@ void WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
     GtkEventController *pointer = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(pointer, GTK_PHASE_CAPTURE);
     connections_.connect(pointer, "event", G_CALLBACK(onPointerEvent), this);
-    connections_.connect(view, "query-tooltip", G_CALLBACK(onQueryTooltip), this);
+    tooltip_.attach(view);
     gtk_widget_add_controller(GTK_WIDGET(window_), pointer);
 
     // Once the first frame has given the surface its size, place it and measure the controls.
@@ -91,6 +89,7 @@ void WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
 void WindowChrome::onWindowDestroyed(WindowChrome *self) {
     self->window_ = nullptr;
     self->view_ = nullptr;
+    self->tooltip_.detach();
     self->controlsStart_ = nullptr;
     self->controlsEnd_ = nullptr;
     self->tick_ = 0;
@@ -134,25 +133,8 @@ bool WindowChrome::measureInsets() {
         }
         extent[i] = kControlsMargin + width;
     }
-    if (extent[0] != insetStart_ || extent[1] != insetEnd_) {
-        insetStart_ = extent[0];
-        insetEnd_ = extent[1];
-        installInsetSheet();
-    }
+    insets_.set(extent[0], extent[1]);
     return allocated;
-}
-
-void WindowChrome::installInsetSheet() {
-    if (insetSheet_) {
-        webkit_user_content_manager_remove_style_sheet(content_, insetSheet_.get());
-    }
-    char css[160];
-    std::snprintf(css, sizeof css, ":root{--zorpa-controls-start:%dpx;--zorpa-controls-end:%dpx}",
-                  insetStart_ < 0 ? 0 : insetStart_, insetEnd_ < 0 ? 0 : insetEnd_);
-    const char *allow[] = {allowPattern_.c_str(), nullptr};
-    insetSheet_.reset(webkit_user_style_sheet_new(css, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                  WEBKIT_USER_STYLE_LEVEL_USER, allow, nullptr));
-    webkit_user_content_manager_add_style_sheet(content_, insetSheet_.get());
 }
 
 // True once placed, or when the system places windows itself.
@@ -215,36 +197,20 @@ gboolean WindowChrome::onPointerEvent(GtkEventControllerLegacy *, GdkEvent *even
         gdk_event_get_position(event, &self->pressX_, &self->pressY_);
         self->pressTime_ = gdk_event_get_time(event);
         self->pressed_ = true;
-        // A press changes the page under a still pointer (a sheet opens, the keypad folds), and
-        // WebKit only updates its tooltip when the pointer moves: the old one would stay, or
-        // show up after the press where the pointer has only just come.
-        self->tooltipHeld_ = true;
-        if (self->view_) {
-            gtk_widget_set_has_tooltip(GTK_WIDGET(self->view_), FALSE);
-        }
+        self->tooltip_.pressed(self->pressX_, self->pressY_);
         break;
     case GDK_BUTTON_RELEASE:
         self->pressed_ = false;
         break;
-    case GDK_MOTION_NOTIFY:
-        if (self->tooltipHeld_) {
-            double x = 0;
-            double y = 0;
-            gdk_event_get_position(event, &x, &y);
-            self->tooltipHeld_ = x == self->pressX_ && y == self->pressY_;
-        }
-        break;
-    default:
+    case GDK_MOTION_NOTIFY: {
+        double x = 0;
+        double y = 0;
+        gdk_event_get_position(event, &x, &y);
+        self->tooltip_.moved(x, y);
         break;
     }
-    return FALSE;
-}
-
-// Runs before WebKit's own answer, which would show the text it last had.
-gboolean WindowChrome::onQueryTooltip(GtkWidget *view, int, int, gboolean, GtkTooltip *,
-                                      gpointer data) {
-    if (static_cast<WindowChrome *>(data)->tooltipHeld_) {
-        g_signal_stop_emission_by_name(view, "query-tooltip");
+    default:
+        break;
     }
     return FALSE;
 }

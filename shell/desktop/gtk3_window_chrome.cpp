@@ -1,0 +1,235 @@
+#include "shell/desktop/gtk3_window_chrome.hpp"
+
+#include <string_view>
+
+namespace zorpa::desktop {
+namespace {
+
+constexpr int kControlsMargin = 12;
+
+// Window buttons that sit on the page rather than on a header bar: round, with no frame.
+// Without a compositor GTK 3 frames the window with a solid border of its own, which GTK 4
+// does not; the page reaches the window's edges as there.
+constexpr const char *kControlsCss = R"css(
+window.zorpa-window.solid-csd decoration { padding: 0; border: none; box-shadow: none; }
+.zorpa-controls button {
+  min-width: 24px; min-height: 24px; padding: 0; margin: 0 4px;
+  border: none; border-radius: 9999px; box-shadow: none; background-image: none;
+  background-color: alpha(currentColor, 0.1);
+}
+.zorpa-controls button:hover { background-color: alpha(currentColor, 0.15); }
+.zorpa-controls button:active { background-color: alpha(currentColor, 0.3); }
+)css";
+
+struct Control {
+    std::string_view name; // as gtk-decoration-layout names it
+    const char *icon;
+    const char *label; // what a screen reader says
+    void (*press)(GtkWindow *);
+};
+
+void toggleMaximized(GtkWindow *window) {
+    if (gtk_window_is_maximized(window)) {
+        gtk_window_unmaximize(window);
+    } else {
+        gtk_window_maximize(window);
+    }
+}
+
+constexpr Control kControls[] = {
+    {"minimize", "window-minimize-symbolic", "Minimize", gtk_window_iconify},
+    {"maximize", "window-maximize-symbolic", "Maximize", toggleMaximized},
+    {"close", "window-close-symbolic", "Close", gtk_window_close},
+};
+
+void onControlClicked(GtkButton *button, gpointer press) {
+    GtkWidget *window = gtk_widget_get_toplevel(GTK_WIDGET(button));
+    if (GTK_IS_WINDOW(window)) {
+        reinterpret_cast<void (*)(GtkWindow *)>(press)(GTK_WINDOW(window));
+    }
+}
+
+// Fills `box` with the buttons one side of the layout names ("minimize,maximize,close").
+void addControls(GtkWidget *box, std::string_view names) {
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        const std::string_view name = names.substr(0, comma);
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+        for (const Control &control : kControls) {
+            if (control.name != name) {
+                continue;
+            }
+            GtkWidget *button = gtk_button_new_from_icon_name(control.icon, GTK_ICON_SIZE_MENU);
+            gtk_widget_set_can_focus(button, FALSE);
+            gtk_widget_set_valign(button, GTK_ALIGN_CENTER);
+            atk_object_set_name(gtk_widget_get_accessible(button), control.label);
+            g_signal_connect(button, "clicked", G_CALLBACK(onControlClicked),
+                             reinterpret_cast<gpointer>(control.press));
+            gtk_container_add(GTK_CONTAINER(box), button);
+            gtk_widget_show(button);
+        }
+    }
+}
+
+} // namespace
+
+Gtk3WindowChrome::Gtk3WindowChrome(WebKitUserContentManager *content, const std::string &origin)
+    : insets_(content, origin) {}
+
+void Gtk3WindowChrome::installStyle(GdkScreen *screen) {
+    GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(css.get(), kControlsCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css.get()),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void Gtk3WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
+    window_ = window;
+    view_ = view;
+    // An empty, hidden title bar: the page reaches the top edge and the buttons float over it.
+    GtkWidget *titlebar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_window_set_titlebar(window_, titlebar);
+    gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window_)), "zorpa-window");
+
+    GtkWidget *overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view));
+    for (GtkWidget **side : {&controlsStart_, &controlsEnd_}) {
+        GtkWidget *controls = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+        gtk_style_context_add_class(gtk_widget_get_style_context(controls), "zorpa-controls");
+        gtk_widget_set_halign(controls, side == &controlsStart_ ? GTK_ALIGN_START : GTK_ALIGN_END);
+        gtk_widget_set_valign(controls, GTK_ALIGN_START);
+        gtk_widget_set_margin_top(controls, 16);
+        gtk_widget_set_margin_start(controls, kControlsMargin);
+        gtk_widget_set_margin_end(controls, kControlsMargin);
+        gtk_overlay_add_overlay(GTK_OVERLAY(overlay), controls);
+        connections_.connect(controls, "size-allocate", G_CALLBACK(onControlsAllocated), this,
+                             G_CONNECT_SWAPPED);
+        *side = controls;
+    }
+    fillControls();
+    gtk_container_add(GTK_CONTAINER(window_), overlay);
+    gtk_widget_show(GTK_WIDGET(view));
+    gtk_widget_show(controlsStart_);
+    gtk_widget_show(controlsEnd_);
+    gtk_widget_show(overlay);
+    // Before the page's first layout, so that its header starts clear of the buttons.
+    measureInsets();
+
+    // Before WebKit's own handlers, which take the presses on the page.
+    for (const char *signal :
+         {"button-press-event", "button-release-event", "motion-notify-event"}) {
+        connections_.connect(view, signal, G_CALLBACK(onViewEvent), this);
+    }
+    tooltip_.attach(view);
+    connections_.connect(gtk_settings_get_default(), "notify::gtk-decoration-layout",
+                         G_CALLBACK(onLayoutChanged), this, G_CONNECT_SWAPPED);
+    connections_.connect(window_, "destroy", G_CALLBACK(onWindowDestroyed), this,
+                         G_CONNECT_SWAPPED);
+}
+
+// The buttons in the desktop's order, "menu:minimize,maximize,close" (no menu: the page has its
+// own).
+void Gtk3WindowChrome::fillControls() {
+    GCharPtr layout;
+    g_object_get(gtk_settings_get_default(), "gtk-decoration-layout", &layout, nullptr);
+    const std::string_view text = layout ? layout.get() : ":minimize,maximize,close";
+    const std::size_t colon = text.find(':');
+    const std::string_view start = colon == std::string_view::npos ? text : text.substr(0, colon);
+    const std::string_view end =
+        colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+    for (GtkWidget *controls : {controlsStart_, controlsEnd_}) {
+        GList *children = gtk_container_get_children(GTK_CONTAINER(controls));
+        for (GList *child = children; child != nullptr; child = child->next) {
+            gtk_widget_destroy(GTK_WIDGET(child->data));
+        }
+        g_list_free(children);
+    }
+    addControls(controlsStart_, start);
+    addControls(controlsEnd_, end);
+}
+
+void Gtk3WindowChrome::onLayoutChanged(Gtk3WindowChrome *self) {
+    if (self->window_) {
+        self->fillControls();
+        self->measureInsets();
+    }
+}
+
+void Gtk3WindowChrome::onControlsAllocated(Gtk3WindowChrome *self) {
+    self->measureInsets();
+}
+
+void Gtk3WindowChrome::onWindowDestroyed(Gtk3WindowChrome *self) {
+    self->window_ = nullptr;
+    self->view_ = nullptr;
+    self->tooltip_.detach();
+    self->controlsStart_ = nullptr;
+    self->controlsEnd_ = nullptr;
+}
+
+// How far the page must keep its header's content from each side to clear the buttons.
+void Gtk3WindowChrome::measureInsets() {
+    if (!controlsStart_ || !controlsEnd_) {
+        return;
+    }
+    int extent[2] = {0, 0};
+    GtkWidget *sides[2] = {controlsStart_, controlsEnd_};
+    for (int i = 0; i < 2; ++i) {
+        GList *children = gtk_container_get_children(GTK_CONTAINER(sides[i]));
+        const bool empty = children == nullptr;
+        g_list_free(children);
+        if (empty) {
+            continue;
+        }
+        int width = gtk_widget_get_allocated_width(sides[i]);
+        if (width <= 1) {
+            // Not laid out yet: its natural width, margins and all, is what it will get.
+            gtk_widget_get_preferred_width(sides[i], nullptr, &width);
+            width -= gtk_widget_get_margin_start(sides[i]) + gtk_widget_get_margin_end(sides[i]);
+        }
+        extent[i] = kControlsMargin + width;
+    }
+    insets_.set(extent[0], extent[1]);
+}
+
+std::optional<std::string> Gtk3WindowChrome::beginMove() {
+    if (!window_ || !pressed_ || pressButton_ != GDK_BUTTON_PRIMARY) {
+        return std::string("no press to move the window with");
+    }
+    pressed_ = false;
+    gtk_window_begin_move_drag(window_, static_cast<int>(pressButton_),
+                               static_cast<int>(pressRootX_), static_cast<int>(pressRootY_),
+                               pressTime_);
+    return std::nullopt;
+}
+
+void Gtk3WindowChrome::toggleMaximize() {
+    if (window_) {
+        toggleMaximized(window_);
+    }
+}
+
+gboolean Gtk3WindowChrome::onViewEvent(GtkWidget *, GdkEvent *event, gpointer data) {
+    auto *self = static_cast<Gtk3WindowChrome *>(data);
+    switch (event->type) {
+    case GDK_BUTTON_PRESS:
+        self->pressButton_ = event->button.button;
+        self->pressRootX_ = event->button.x_root;
+        self->pressRootY_ = event->button.y_root;
+        self->pressTime_ = event->button.time;
+        self->pressed_ = true;
+        self->tooltip_.pressed(self->pressRootX_, self->pressRootY_);
+        break;
+    case GDK_BUTTON_RELEASE:
+        self->pressed_ = false;
+        break;
+    case GDK_MOTION_NOTIFY:
+        self->tooltip_.moved(event->motion.x_root, event->motion.y_root);
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+} // namespace zorpa::desktop

@@ -1,0 +1,34 @@
+#include "shell/desktop/inset_sheet.hpp"
+
+#include <cstdio>
+
+namespace zorpa::desktop {
+
+InsetSheet::InsetSheet(WebKitUserContentManager *content, const std::string &origin)
+    : content_(content), allowPattern_(origin + "/*") {
+    install();
+}
+
+void InsetSheet::set(int start, int end) {
+    if (start == start_ && end == end_) {
+        return;
+    }
+    start_ = start;
+    end_ = end;
+    install();
+}
+
+void InsetSheet::install() {
+    if (sheet_) {
+        webkit_user_content_manager_remove_style_sheet(content_, sheet_.get());
+    }
+    char css[160];
+    std::snprintf(css, sizeof css, ":root{--zorpa-controls-start:%dpx;--zorpa-controls-end:%dpx}",
+                  start_, end_);
+    const char *allow[] = {allowPattern_.c_str(), nullptr};
+    sheet_.reset(webkit_user_style_sheet_new(css, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                             WEBKIT_USER_STYLE_LEVEL_USER, allow, nullptr));
+    webkit_user_content_manager_add_style_sheet(content_, sheet_.get());
+}
+
+} // namespace zorpa::desktop
