@@ -41,7 +41,7 @@ class WindowShell {
     virtual int run() = 0;
 };
 
-// The backend of this platform, with its defaults (GTK 4 and WebKitGTK on Linux).
+// The backend this program was built with (on Linux GTK 4 or GTK 3, each with its WebKitGTK).
 std::unique_ptr<WindowShell> createWindowShell(const ShellOptions &options);
 
 } // namespace zorpa::desktop
