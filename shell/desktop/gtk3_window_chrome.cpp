@@ -130,8 +130,9 @@ void Gtk3WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
 // The buttons in the desktop's order, "menu:minimize,maximize,close" (no menu: the page has its
 // own).
 void Gtk3WindowChrome::fillControls() {
-    GCharPtr layout;
-    g_object_get(gtk_settings_get_default(), "gtk-decoration-layout", &layout, nullptr);
+    gchar *setting = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-decoration-layout", &setting, nullptr);
+    const GCharPtr layout(setting);
     const std::string_view text = layout ? layout.get() : ":minimize,maximize,close";
     const std::size_t colon = text.find(':');
     const std::string_view start = colon == std::string_view::npos ? text : text.substr(0, colon);
