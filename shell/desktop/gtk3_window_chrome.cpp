@@ -62,6 +62,7 @@ void addControls(GtkWidget *box, std::string_view names) {
             GtkWidget *button = gtk_button_new_from_icon_name(control.icon, GTK_ICON_SIZE_MENU);
             gtk_widget_set_can_focus(button, FALSE);
             gtk_widget_set_valign(button, GTK_ALIGN_CENTER);
+            gtk_widget_set_name(button, control.icon);
             atk_object_set_name(gtk_widget_get_accessible(button), control.label);
             g_signal_connect(button, "clicked", G_CALLBACK(onControlClicked),
                              reinterpret_cast<gpointer>(control.press));
@@ -69,6 +70,22 @@ void addControls(GtkWidget *box, std::string_view names) {
             gtk_widget_show(button);
         }
     }
+}
+
+// The maximise button of a maximised window restores it, and shows and says so.
+void showMaximized(GtkWidget *controls, bool maximized) {
+    GList *children = gtk_container_get_children(GTK_CONTAINER(controls));
+    for (GList *child = children; child != nullptr; child = child->next) {
+        GtkWidget *button = GTK_WIDGET(child->data);
+        if (std::string_view(gtk_widget_get_name(button)) == kControls[1].icon) {
+            const char *icon = maximized ? "window-restore-symbolic" : kControls[1].icon;
+            gtk_button_set_image(GTK_BUTTON(button),
+                                 gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_MENU));
+            atk_object_set_name(gtk_widget_get_accessible(button),
+                                maximized ? "Restore" : kControls[1].label);
+        }
+    }
+    g_list_free(children);
 }
 
 } // namespace
@@ -123,8 +140,19 @@ void Gtk3WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
     tooltip_.attach(view);
     connections_.connect(gtk_settings_get_default(), "notify::gtk-decoration-layout",
                          G_CALLBACK(onLayoutChanged), this, G_CONNECT_SWAPPED);
+    connections_.connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
     connections_.connect(window_, "destroy", G_CALLBACK(onWindowDestroyed), this,
                          G_CONNECT_SWAPPED);
+}
+
+gboolean Gtk3WindowChrome::onWindowState(GtkWidget *, GdkEventWindowState *event, gpointer data) {
+    auto *self = static_cast<Gtk3WindowChrome *>(data);
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) != 0 && self->controlsStart_) {
+        const bool maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+        showMaximized(self->controlsStart_, maximized);
+        showMaximized(self->controlsEnd_, maximized);
+    }
+    return FALSE;
 }
 
 // The buttons in the desktop's order, "menu:minimize,maximize,close" (no menu: the page has its

@@ -38,6 +38,7 @@ class Gtk3WindowChrome : public MovableWindow {
     void measureInsets();
 
     static gboolean onViewEvent(GtkWidget *, GdkEvent *event, gpointer self);
+    static gboolean onWindowState(GtkWidget *, GdkEventWindowState *event, gpointer self);
     static void onLayoutChanged(Gtk3WindowChrome *self);
     static void onControlsAllocated(Gtk3WindowChrome *self);
     static void onWindowDestroyed(Gtk3WindowChrome *self);
