@@ -190,4 +190,18 @@ void CurrencyPicker::toggle(const std::string &code) {
         store_.addCurrency(code);
 }
 
+void CurrencyPicker::addFirstResult() {
+    const std::string query = pickerQuery(search_);
+    if (query.empty())
+        return;
+    const std::vector<PickerSection> sections = pickerSections(catalogue(), query);
+    if (sections.empty() || sections.front().entries.empty())
+        return;
+    const std::string &code = sections.front().entries.front()->code;
+    const state::AppState &s = store_.getState();
+    if (s.currencies &&
+        std::find(s.currencies->begin(), s.currencies->end(), code) == s.currencies->end())
+        store_.addCurrency(code);
+}
+
 } // namespace zorpa::ui
