@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 
 namespace zorpa::ui {
 
@@ -143,9 +145,9 @@ CurrencyPickerModel CurrencyPicker::model() const {
     const state::AppState &s = store_.getState();
     static const state::CodeList none;
     const state::CodeList &listed = s.currencies ? *s.currencies : none;
-    const auto isListed = [&](const std::string &code) {
-        return std::find(listed.begin(), listed.end(), code) != listed.end();
-    };
+    // One lookup per catalogue entry, whatever the length of the list.
+    const std::unordered_set<std::string_view> listedCodes(listed.begin(), listed.end());
+    const auto isListed = [&](const std::string &code) { return listedCodes.count(code) != 0; };
 
     CurrencyPickerModel m;
     m.frame.title = "Currencies";
