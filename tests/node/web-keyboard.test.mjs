@@ -1,6 +1,8 @@
 // The keyboard and the focus, case by case in Chromium and in Firefox ESR: what one engine does
 // differently shows here. Builds nothing: run after `make web`.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 import { BrowserHarness, engines } from '../web/browsers.mjs';
 import { until } from '../web/harness.mjs';
@@ -130,6 +132,25 @@ for (const engine of engines) {
       await page.closeAll();
     });
 
+    test('Tab goes round inside an open sheet both ways, and the focus goes back to its opener', async () => {
+      const page = await harness.open();
+      await tabTo(page, 'Settings');
+      await page.keyboard.press('Enter');
+      await until(() => dialogs(page), 1);
+      const inside = () => page.evaluate(() => !!document.activeElement?.closest('[role="dialog"]'));
+      for (let i = 0; i < 12; i++) {
+        const back = i % 3 === 0;
+        if (back) await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        if (back) await page.keyboard.up('Shift');
+        assert.ok(await inside(), `after ${i + 1} presses`);
+      }
+      await page.keyboard.press('Escape');
+      await until(() => dialogs(page), 0);
+      await until(() => focusedName(page), 'Settings');
+      await page.closeAll();
+    });
+
     test('Enter and Space press the focused control; Enter is equals where no control has the keyboard\'s focus', async () => {
       const page = await harness.open();
       await page.keyboard.type('12+3');
@@ -209,6 +230,30 @@ for (const engine of engines) {
       assert.equal(await announcement(), '');
       await until(() => announcement(), `12 + 3 = 15.00 ${code}`, 4000);
       assert.equal(await page.evaluate(() => document.querySelector('[data-announcement]').getAttribute('aria-live')), 'polite');
+      await page.closeAll();
+    });
+
+    test('axe finds no serious violations on the main screen nor in a sheet', async () => {
+      const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+      const page = await harness.open();
+      await page.keyboard.type('12+3');
+      for (const sheet of [null, 'Add currency', 'Settings']) {
+        if (sheet) {
+          await click(page, 'header', sheet);
+          await until(() => dialogs(page), 1);
+          // Past the panel's fade-in, whose opacity would count against the contrast.
+          await new Promise((done) => setTimeout(done, 400));
+        }
+        await page.addScriptTag({ content: axe });
+        const result = await page.evaluate(() => globalThis.axe.run(document, { resultTypes: ['violations'] }));
+        const serious = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+        assert.deepEqual(
+          serious.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+          [],
+          sheet ?? 'the main screen',
+        );
+        if (sheet) await page.keyboard.press('Escape');
+      }
       await page.closeAll();
     });
   });
