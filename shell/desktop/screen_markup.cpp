@@ -31,29 +31,11 @@ constexpr Element kElements[] = {
     {"ellipse", Content::Nothing, false, true},
 };
 
-constexpr std::string_view kHtmlAttributes[] = {"class", "style",    "title", "role",
-                                                "dir",   "tabindex", "inert"};
-constexpr std::string_view kSvgAttributes[] = {"width",
-                                               "height",
-                                               "viewBox",
-                                               "fill",
-                                               "stroke",
-                                               "stroke-width",
-                                               "stroke-linecap",
-                                               "stroke-linejoin",
-                                               "d",
-                                               "cx",
-                                               "cy",
-                                               "r",
-                                               "x",
-                                               "y",
-                                               "x1",
-                                               "y1",
-                                               "x2",
-                                               "y2",
-                                               "rx",
-                                               "ry",
-                                               "points"};
+// Names, each between spaces.
+constexpr std::string_view kHtmlAttributes = " class style title role dir tabindex inert ";
+constexpr std::string_view kSvgAttributes = " width height viewBox fill stroke stroke-width "
+                                            "stroke-linecap stroke-linejoin d cx cy r x y x1 y1 x2 "
+                                            "y2 rx ry points ";
 constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
 constexpr std::size_t kMaxDepth = 64;
 
@@ -77,8 +59,11 @@ std::string tagText(std::string_view name, std::string_view opening = "<") {
     return text;
 }
 
-template <std::size_t N> bool listed(const std::string_view (&names)[N], std::string_view name) {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+bool listed(std::string_view names, std::string_view name) {
+    std::string spaced(" ");
+    spaced += name;
+    spaced += ' ';
+    return names.find(spaced) != std::string_view::npos;
 }
 
 const Element *elementNamed(std::string_view name) {
