@@ -1,7 +1,6 @@
 #include "core/bank_rates.hpp"
 
 #include "core/iso_instant.hpp"
-#include "core/json_read.hpp"
 #include "core/rates_rebase.hpp"
 
 #include <libxml/parser.h>
@@ -22,6 +21,9 @@ constexpr const char *bankHome = "https://www.ecb.europa.eu/stats/policy_and_exc
                                  "euro_reference_exchange_rates/html/index.en.html";
 // The bank's longest value is its name; nothing in its XML comes near this.
 constexpr std::size_t maxValueBytes = 256;
+// The bank's daily file is under 2 kB. libxml2's work on one element grows with the square of its
+// attributes, and its memory with the number of nodes: this bound keeps both small.
+constexpr std::size_t maxDocumentBytes = 128 << 10;
 // Neither the internal subset nor an external one is read, nothing reaches the network, and the
 // declared encoding is ignored: the text is always read as UTF-8.
 constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
@@ -125,8 +127,8 @@ Result<Document, RatesFailure> parseBankXml(std::string_view text) {
     if (!encoding.empty() && !isUtf8Name(encoding))
         return wrongForm("it declares the encoding " + encoding.substr(0, 40) +
                          "; only UTF-8 is read");
-    if (text.size() > static_cast<std::size_t>(INT32_MAX))
-        return wrongForm("too large");
+    if (text.size() > maxDocumentBytes)
+        return wrongForm("larger than " + std::to_string(maxDocumentBytes) + " bytes");
     Context parser(xmlNewParserCtxt(), &xmlFreeParserCtxt);
     if (!parser)
         return wrongForm("no memory to read it");
@@ -170,9 +172,6 @@ RatesResult bankRates(std::string_view text) {
     for (const xmlNode *cube = day->children; cube; cube = cube->next) {
         if (!named(cube, "Cube"))
             continue;
-        if (entries.size() >= documentLimits.maxMembers)
-            return wrongForm("more than " + std::to_string(documentLimits.maxMembers) +
-                             " currencies");
         const std::string code = attribute(cube, "currency");
         const std::string rate = attribute(cube, "rate");
         double value = 0;

@@ -28,13 +28,6 @@ std::string cube(const std::string &code, const std::string &rate) {
     return "\t\t\t<Cube currency='" + code + "' rate='" + rate + "'/>\n";
 }
 
-std::string manyCubes(int count) {
-    std::string cubes = cube("USD", "1.1");
-    for (int i = 1; i < count; ++i)
-        cubes += "<Cube currency='C" + std::to_string(i) + "' rate='2'/>";
-    return cubes;
-}
-
 const std::string bankHome = "https://www.ecb.europa.eu/stats/policy_and_exchange_rates/"
                              "euro_reference_exchange_rates/html/index.en.html";
 
@@ -87,8 +80,8 @@ TEST(BankRates, EveryRefusalHasItsMessage) {
         {"text beyond the bound",
          bank(cube("USD", "1.1") + "<!--" + std::string(300, 'x') + "-->\n"),
          "failure Rates file is not the bank's XML: a text or attribute is longer than 256 bytes"},
-        {"too many currencies", bank(manyCubes(20'001)),
-         "failure Rates file is not the bank's XML: more than 20000 currencies"},
+        {"larger than the bound", bank(cube("USD", "1.1") + std::string(128 << 10, '\n')),
+         "failure Rates file is not the bank's XML: larger than 131072 bytes"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
