@@ -6,7 +6,6 @@
 #include "shell/platform/native/curl_http.hpp"
 #include "shell/platform/native/published_file.hpp"
 
-#include <chrono>
 #include <ostream>
 
 namespace zorpa::cli {
@@ -37,11 +36,6 @@ std::optional<std::string> refusal(const core::RatesSnapshot &merged,
     return std::nullopt;
 }
 
-std::int64_t nowMillis() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 // The documents of the inputs that could be read; every other input with its reason in `skipped`.
 std::vector<core::RatesSnapshot> readInputs(const std::vector<std::string> &inputs,
                                             platform::Http &http, std::int64_t now,
@@ -61,11 +55,12 @@ std::vector<core::RatesSnapshot> readInputs(const std::vector<std::string> &inpu
 
 int buildFeed(const Command &self, const std::vector<std::string> &args, std::ostream &out,
               std::ostream &err) {
-    auto parsed = parseArgs(args, {"--allow-shrink"}, {"--cacert", "--timeout", "--out"});
+    auto parsed = parseArgs(args, {"--allow-shrink"}, {"--cacert", "--timeout", "--out", "--now"});
     if (int status = checkArgs(self, parsed, out, err); status >= 0)
         return status;
     auto options = httpOptions(self, parsed, err);
-    if (!options)
+    const auto now = nowOption(self, parsed, err);
+    if (!options || !now)
         return exitUsage;
     auto outFile = parsed.values.find("--out");
     if (outFile == parsed.values.end() || outFile->second.empty())
@@ -92,9 +87,8 @@ int buildFeed(const Command &self, const std::vector<std::string> &args, std::os
     if (!published)
         return refuse(published.error());
 
-    const std::int64_t now = nowMillis();
     auto http = platform::makeCurlHttp(*options);
-    auto documents = readInputs(parsed.operands, *http, now, skipped, err);
+    auto documents = readInputs(parsed.operands, *http, *now, skipped, err);
     if (documents.empty())
         return refuse("no input could be read");
     auto merged = core::mergeRates(documents);
@@ -104,7 +98,7 @@ int buildFeed(const Command &self, const std::vector<std::string> &args, std::os
             refusal(merged.value(), published.value(), parsed.flags.count("--allow-shrink") > 0))
         return refuse(*reason);
     const std::string text = merged.value().toJson() + "\n";
-    if (auto reason = core::feedRefusal(text, now))
+    if (auto reason = core::feedRefusal(text, *now))
         return refuse(*reason);
     if (auto error = platform::writeFileAtomically(file, text, 0644))
         return refuse(*error);

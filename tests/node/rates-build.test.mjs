@@ -49,6 +49,7 @@ const routes = {
   '/provider-zero': [200, provider({ USD: 1, EUR: 0 })],
   '/provider-eur-2': [200, provider({ EUR: 2, USD: 1.1 }, { base: 'EUR' })],
   '/provider-9999': [200, provider({ USD: 1, EUR: 0.9 }, { unix: 253402300799 })],
+  '/provider-usd': [200, provider({ USD: 1, usd: 1 })],
   '/bank.xml': [200, bank('2026-12-18', { USD: '1.25', JPY: '200', ISK: '150', XAU: '0.0005' })],
   '/503': [503, ''],
   '/huge': [200, provider({ USD: 1 }).replace('"result"', `"pad":"${'x'.repeat(5 << 20)}","result"`)],
@@ -83,8 +84,10 @@ const run = (...args) =>
       done({ out, err, status: error ? error.code : 0 });
     });
   });
+// The inputs' dates are checked against this time, a day after the provider's.
+const now = '2026-12-20T00:00:00Z';
 const build = (file, ...inputs) =>
-  run('rates', 'build', '--cacert', join(dir, 'ca.pem'), '--timeout', '5', '--out', file, '--',
+  run('rates', 'build', '--cacert', join(dir, 'ca.pem'), '--timeout', '5', '--now', now, '--out', file, '--',
     ...inputs.map((input) => (input.startsWith('/') && routes[input] ? `${base}${input}` : input)));
 
 let count = 0;
@@ -178,7 +181,8 @@ test('an older, a shrunken or an invalid result leaves the published file as it 
 });
 
 test('usage errors exit 2 and touch nothing', async () => {
-  for (const args of [['rates', 'build', '/provider'], ['rates', 'build', '--out', fresh()], ['rates', 'build', '--timeout', '0', '--out', 'x', 'y']]) {
+  for (const args of [['rates', 'build', '/provider'], ['rates', 'build', '--out', fresh()], ['rates', 'build', '--timeout', '0', '--out', 'x', 'y'],
+    ['rates', 'build', '--now', 'soon', '--out', 'x', 'y']]) {
     const result = await run(...args);
     assert.equal(result.status, 2, args.join(' '));
     assert.match(result.err, /usage: zorpa-cli rates/);
@@ -218,7 +222,7 @@ test('a source dated more than a day ahead, or with its base off 1, is skipped w
   const file = fresh();
   const future = await build(file, '/provider-9999');
   assert.equal(future.status, 1);
-  assert.match(future.err, /: no input could be read \(skipped \S+\/provider-9999: its date 9999-12-31T23:59:59\.000Z is more than a day ahead of now \(\d{4}-.*Z\)\)\n$/);
+  assert.match(future.err, /: no input could be read \(skipped \S+\/provider-9999: its date 9999-12-31T23:59:59\.000Z is more than a day ahead of now \(2026-12-20T00:00:00\.000Z\)\)\n$/);
   assert.equal(existsSync(file), false);
   const later = await build(file, '/provider-9999', '/provider');
   assert.equal(later.status, 0, later.err);
@@ -227,6 +231,9 @@ test('a source dated more than a day ahead, or with its base off 1, is skipped w
   const base = await build(fresh(), '/provider-eur-2');
   assert.equal(base.status, 1);
   assert.match(base.err, /skipped \S+\/provider-eur-2: Rates file gives its base EUR the rate 2, not 1\)\n$/);
+  const nothing = await build(fresh(), '/provider-usd');
+  assert.equal(nothing.status, 1);
+  assert.match(nothing.err, /not writing \S+: the result holds no currency but USD\n$/);
 });
 
 test('an output that is not a regular file is refused as it is, without waiting', async () => {
@@ -269,7 +276,7 @@ test('a run waits for the one that holds the lock and then compares with what it
   let exited = false;
   let pid;
   const waiting = new Promise((done) => {
-    const child = execFile(cli, ['rates', 'build', '--cacert', join(dir, 'ca.pem'), '--out', file, `${base}/provider`],
+    const child = execFile(cli, ['rates', 'build', '--cacert', join(dir, 'ca.pem'), '--now', now, '--out', file, `${base}/provider`],
       { encoding: 'utf8' }, (error, out, err) => done({ out, err, status: error ? error.code : 0 }));
     child.on('exit', () => { exited = true; });
     pid = child.pid;
