@@ -14,7 +14,8 @@ namespace {
 
 // Why the merged document must not replace `published`, the text of the file it would replace.
 std::optional<std::string> refusal(const core::RatesSnapshot &merged,
-                                   const std::optional<std::string> &published, bool allowShrink) {
+                                   const std::optional<std::string> &published, std::int64_t now,
+                                   bool allowShrink) {
     const std::size_t has = merged.rates().size();
     if (has < 2)
         return "the result holds no currency but USD";
@@ -25,6 +26,10 @@ std::optional<std::string> refusal(const core::RatesSnapshot &merged,
         return "it holds no valid rates document (" + before.error().message +
                "); move it away to publish";
     auto was = core::instantMillis(before.value().updatedAt());
+    // Every result would be older than a date far ahead: say so rather than refuse each one.
+    if (was && *was - now > core::maxAheadMillis)
+        return "it holds rates dated " + before.value().updatedAt() +
+               ", more than a day ahead of now; move it away to publish";
     auto is = core::instantMillis(merged.updatedAt());
     if (was && is && *is < *was)
         return "the rates of " + merged.updatedAt() + " are older than those of " +
@@ -94,8 +99,8 @@ int buildFeed(const Command &self, const std::vector<std::string> &args, std::os
     auto merged = core::mergeRates(documents);
     if (!merged)
         return refuse(merged.error().message);
-    if (auto reason =
-            refusal(merged.value(), published.value(), parsed.flags.count("--allow-shrink") > 0))
+    if (auto reason = refusal(merged.value(), published.value(), *now,
+                              parsed.flags.count("--allow-shrink") > 0))
         return refuse(*reason);
     const std::string text = merged.value().toJson() + "\n";
     if (auto reason = core::feedRefusal(text, *now))

@@ -154,6 +154,7 @@ test('an older, a shrunken or an invalid result leaves the published file as it 
   // [name, the published file, inputs after the provider, what must be refused or the codes written]
   const cases = [
     ['older', published('2026-12-19T00:00:01Z', ten), [], /are older than those of 2026-12-19T00:00:01Z it holds/],
+    ['dated far ahead', published('9999-12-31T23:59:59.000Z', ten), [], /it holds rates dated 9999-12-31T23:59:59\.000Z, more than a day ahead of now; move it away to publish/],
     ['fewer than 90 %', published('2026-12-01T00:00:00Z', twelve), [], /holds 10 codes, fewer than 90 % of the 12 it holds/],
     ['invalid file', '{"base":"EUR"}', [], /holds no valid rates document \(Rates file is invalid\); move it away/],
     ['an input half-read is skipped whole', published('2026-12-01T00:00:00Z', ten), ['/provider-zero'], ten],
