@@ -1,107 +1,71 @@
 #include "cli/rates_inputs.hpp"
+#include "core/feed_check.hpp"
 #include "core/iso_instant.hpp"
 #include "core/rates_merge.hpp"
 #include "shell/platform/native/atomic_file.hpp"
 #include "shell/platform/native/curl_http.hpp"
+#include "shell/platform/native/published_file.hpp"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <system_error>
+#include <ostream>
 
 namespace zorpa::cli {
 
-std::optional<std::string> readInputFile(const std::string &path, std::size_t limit) {
-    std::ifstream file;
-    std::istream *in = &std::cin;
-    if (path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file)
-            return std::nullopt;
-        in = &file;
-    }
-    std::string text;
-    char buffer[1 << 16];
-    while (in->read(buffer, sizeof buffer) || in->gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in->gcount()));
-        if (text.size() > limit)
-            return std::nullopt;
-    }
-    if (in->bad())
-        return std::nullopt;
-    return text;
-}
-
-std::optional<platform::CurlHttpOptions> httpOptions(const Command &self, const ParsedArgs &parsed,
-                                                     std::ostream &err) {
-    platform::CurlHttpOptions options;
-    if (auto cacert = parsed.values.find("--cacert"); cacert != parsed.values.end())
-        options.caFile = cacert->second;
-    if (auto timeout = parsed.values.find("--timeout"); timeout != parsed.values.end()) {
-        char *end = nullptr;
-        const double seconds = std::strtod(timeout->second.c_str(), &end);
-        if (timeout->second.empty() || *end || !std::isfinite(seconds) || seconds <= 0 ||
-            seconds > 3600) {
-            usageError(self, "--timeout takes seconds above 0, at most 3600", err);
-            return std::nullopt;
-        }
-        options.timeoutMs = std::lround(std::ceil(seconds * 1000));
-    }
-    return options;
-}
-
-core::RatesResult readRatesInput(platform::Http &http, const std::string &input) {
-    if (input.rfind("https://", 0) == 0 || input.rfind("http://", 0) == 0) {
-        std::optional<core::RatesResult> outcome;
-        core::fetchRates(http, input, [&](const core::RatesResult &result) { outcome = result; });
-        return outcome ? *outcome : core::RatesResult(core::RatesFailure{"no answer"});
-    }
-    auto text = readInputFile(input, platform::maxHttpBodyBytes);
-    if (!text)
-        return core::RatesFailure{"cannot read the file, or it holds more than " +
-                                  std::to_string(platform::maxHttpBodyBytes) + " bytes"};
-    return core::readRatesDocument(*text);
-}
-
 namespace {
 
-// Why the merged document must not replace the one published in `file`, if it must not.
-std::optional<std::string> refusal(const core::RatesSnapshot &merged, const std::string &file,
+// Why the merged document must not replace `published`, the text of the file it would replace.
+std::optional<std::string> refusal(const core::RatesSnapshot &merged,
+                                   const std::optional<std::string> &published, std::int64_t now,
                                    bool allowShrink) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return error ? std::optional<std::string>("cannot look at " + file) : std::nullopt;
-    auto text = readInputFile(file, platform::maxHttpBodyBytes);
-    auto published = text ? core::readRatesDocument(*text)
-                          : core::RatesResult(core::RatesFailure{"cannot read it"});
-    if (!published)
-        return "it holds no valid rates document (" + published.error().message +
-               "); move it away to publish";
-    auto before = core::instantMillis(published.value().updatedAt());
-    auto after = core::instantMillis(merged.updatedAt());
-    if (before && after && *after < *before)
-        return "the rates of " + merged.updatedAt() + " are older than those of " +
-               published.value().updatedAt() + " it holds";
-    const std::size_t had = published.value().rates().size();
     const std::size_t has = merged.rates().size();
+    if (has < 2)
+        return "the result holds no currency but USD";
+    if (!published)
+        return std::nullopt;
+    auto before = core::readRatesDocument(*published);
+    if (!before)
+        return "it holds no valid rates document (" + before.error().message +
+               "); move it away to publish";
+    auto was = core::instantMillis(before.value().updatedAt());
+    // Every result would be older than a date far ahead: say so rather than refuse each one.
+    if (was && *was - now > core::maxAheadMillis)
+        return "it holds rates dated " + before.value().updatedAt() +
+               ", more than a day ahead of now; move it away to publish";
+    auto is = core::instantMillis(merged.updatedAt());
+    if (was && is && *is < *was)
+        return "the rates of " + merged.updatedAt() + " are older than those of " +
+               before.value().updatedAt() + " it holds";
+    const std::size_t had = before.value().rates().size();
     if (!allowShrink && has * 10 < had * 9)
         return "the result holds " + std::to_string(has) + " codes, fewer than 90 % of the " +
                std::to_string(had) + " it holds (--allow-shrink publishes it)";
     return std::nullopt;
 }
 
+// The documents of the inputs that could be read; every other input with its reason in `skipped`.
+std::vector<core::RatesSnapshot> readInputs(const std::vector<std::string> &inputs,
+                                            platform::Http &http, std::int64_t now,
+                                            std::string &skipped, std::ostream &err) {
+    std::vector<core::RatesSnapshot> documents;
+    for (const std::string &input : inputs) {
+        auto result = readFeedInput(http, input, now, err);
+        if (result)
+            documents.push_back(result.value());
+        else
+            skipped += (skipped.empty() ? "" : "; ") + input + ": " + result.error().message;
+    }
+    return documents;
+}
+
 } // namespace
 
 int buildFeed(const Command &self, const std::vector<std::string> &args, std::ostream &out,
               std::ostream &err) {
-    auto parsed = parseArgs(args, {"--allow-shrink"}, {"--cacert", "--timeout", "--out"});
+    auto parsed = parseArgs(args, {"--allow-shrink"}, {"--cacert", "--timeout", "--out", "--now"});
     if (int status = checkArgs(self, parsed, out, err); status >= 0)
         return status;
     auto options = httpOptions(self, parsed, err);
-    if (!options)
+    const auto now = nowOption(self, parsed, err);
+    if (!options || !now)
         return exitUsage;
     auto outFile = parsed.values.find("--out");
     if (outFile == parsed.values.end() || outFile->second.empty())
@@ -110,16 +74,7 @@ int buildFeed(const Command &self, const std::vector<std::string> &args, std::os
         return usageError(self, "rates build needs at least one input", err);
     const std::string file = outFile->second;
 
-    auto http = platform::makeCurlHttp(*options);
-    std::vector<core::RatesSnapshot> documents;
     std::string skipped; // every input that could not be read, with its reason
-    for (const std::string &input : parsed.operands) {
-        auto result = readRatesInput(*http, input);
-        if (result)
-            documents.push_back(result.value());
-        else
-            skipped += (skipped.empty() ? "" : "; ") + input + ": " + result.error().message;
-    }
     // A refusal is one line, with the inputs that were skipped on the way.
     auto refuse = [&](const std::string &reason) {
         err << "zorpa-cli rates: not writing " << file << ": " << reason;
@@ -128,14 +83,29 @@ int buildFeed(const Command &self, const std::vector<std::string> &args, std::os
         err << "\n";
         return 1;
     };
+    // One run at a time, from the look at the published file to the rename over it.
+    auto lock = platform::lockBeside(file);
+    if (!lock)
+        return refuse(lock.error());
+    platform::removeAbandonedTemporaries(file);
+    auto published = platform::readRegularFile(file, platform::maxHttpBodyBytes);
+    if (!published)
+        return refuse(published.error());
+
+    auto http = platform::makeCurlHttp(*options);
+    auto documents = readInputs(parsed.operands, *http, *now, skipped, err);
     if (documents.empty())
         return refuse("no input could be read");
     auto merged = core::mergeRates(documents);
     if (!merged)
         return refuse(merged.error().message);
-    if (auto reason = refusal(merged.value(), file, parsed.flags.count("--allow-shrink") > 0))
+    if (auto reason = refusal(merged.value(), published.value(), *now,
+                              parsed.flags.count("--allow-shrink") > 0))
         return refuse(*reason);
-    if (auto error = platform::writeFileAtomically(file, merged.value().toJson() + "\n", 0644))
+    const std::string text = merged.value().toJson() + "\n";
+    if (auto reason = core::feedRefusal(text, *now))
+        return refuse(*reason);
+    if (auto error = platform::writeFileAtomically(file, text, 0644))
         return refuse(*error);
     if (!skipped.empty())
         err << "zorpa-cli rates: skipped " << skipped << "\n";

@@ -50,8 +50,8 @@ const std::vector<Command> &commands() {
          {"--in", "--to", "--locale", "--rates", "--fee", "--rate"}},
         {"rates",
          "rates fetch [--cacert FILE] [--timeout SECONDS] [--] [URL...] | rates check [--] FILE | "
-         "rates build [--cacert FILE] [--timeout SECONDS] [--allow-shrink] --out FILE [--] "
-         "INPUT...",
+         "rates build [--cacert FILE] [--timeout SECONDS] [--allow-shrink] [--now ISO-TIME] --out "
+         "FILE [--] INPUT...",
          "download and check the rate sources, check a rates file, or publish the feed file",
          runRates,
          {},

@@ -5,6 +5,7 @@
 #include "ports/http.hpp"
 #include "shell/platform/native/curl_http.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +22,11 @@ std::optional<platform::CurlHttpOptions> httpOptions(const Command &self, const 
 
 // An HTTPS address is downloaded, anything else read as a file; both in any of the sources' forms.
 core::RatesResult readRatesInput(platform::Http &http, const std::string &input);
+
+// An input for the feed: read with readRatesInput, its codes not of three capital letters left out
+// (and named on `err`), and refused when dated more than a day ahead of `nowMillis`.
+core::RatesResult readFeedInput(platform::Http &http, const std::string &input,
+                                std::int64_t nowMillis, std::ostream &err);
 
 // rates build: the publisher of the feed document.
 int buildFeed(const Command &self, const std::vector<std::string> &args, std::ostream &out,

@@ -3,6 +3,8 @@
 namespace zorpa::core {
 
 bool isBankDocument(std::string_view text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) // UTF-8's byte-order mark
+        text.remove_prefix(3);
     const std::size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos)
         return false;

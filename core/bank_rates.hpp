@@ -6,13 +6,16 @@
 
 namespace zorpa::core {
 
-// Whether a body looks like the central bank's XML rather than JSON: it opens with an XML
-// declaration or the bank's envelope element. Other markup (an HTML error page) is not JSON.
+// Whether a body looks like the central bank's XML rather than JSON: it opens (after a UTF-8
+// byte-order mark) with an XML declaration or the bank's envelope element. Other markup (an HTML
+// error page) is not JSON.
 bool isBankDocument(std::string_view text);
 
 // The central bank's daily reference rates (base EUR, the day in the `time` attribute of the
 // Cube that holds one Cube per currency) as a feed document rebased to USD. Native builds read
-// it with libxml2; the browser build refuses it.
+// it with libxml2, as UTF-8 only, refusing any document type (so no entity is ever expanded), a
+// text over 128 kB and any text or attribute value beyond a small bound; the browser build refuses
+// it.
 RatesResult bankRates(std::string_view text);
 
 } // namespace zorpa::core

@@ -1,6 +1,7 @@
 #include "core/rates_rebase.hpp"
 
 #include "core/rates_validation.hpp"
+#include "core/shortest_double.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,10 @@ Result<RateEntries, RatesFailure> rebasedToUsd(const std::string &base, const Ra
     out.reserve(rates.size() + 1);
     bool baseListed = false;
     for (const auto &[code, rate] : rates) {
+        // Every other rate is per one unit of the base, so a base at another rate contradicts them.
+        if (code == base && rate != 1)
+            return RatesFailure{"Rates file gives its base " + base + " the rate " +
+                                shortestText(rate) + ", not 1"};
         baseListed = baseListed || code == base;
         out.emplace_back(code, base == "USD" ? rate : rate / usd->second);
     }

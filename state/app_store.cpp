@@ -1,6 +1,7 @@
 #include "state/app_store.hpp"
 
 #include "core/apply_key.hpp"
+#include "core/currency_catalogue.hpp"
 #include "core/default_currencies.hpp"
 #include "core/expression.hpp"
 #include "core/format.hpp"
@@ -175,6 +176,8 @@ void AppStore::setActive(const std::string &code) {
 }
 
 void AppStore::showSum(const std::string &code, std::string expression) {
+    if (!core::isCurrencyCode(code) || !allText({expression}))
+        return;
     const CodeList &list = *state_.currencies;
     const bool listed = std::find(list.begin(), list.end(), code) != list.end();
     std::shared_ptr<const CodeList> codes = state_.currencies;
@@ -193,7 +196,7 @@ void AppStore::showSum(const std::string &code, std::string expression) {
 
 void AppStore::addCurrency(const std::string &code) {
     const CodeList &list = *state_.currencies;
-    if (std::find(list.begin(), list.end(), code) != list.end() || !allText({code}))
+    if (!core::isCurrencyCode(code) || std::find(list.begin(), list.end(), code) != list.end())
         return;
     auto next = std::make_shared<CodeList>(list);
     next->push_back(code);
@@ -213,7 +216,7 @@ void AppStore::removeCurrency(const std::string &code) {
 }
 
 void AppStore::setCurrencies(CodeList codes) {
-    if (!std::all_of(codes.begin(), codes.end(), core::isValidUtf8))
+    if (!std::all_of(codes.begin(), codes.end(), core::isCurrencyCode))
         return;
     auto next = std::make_shared<const CodeList>(std::move(codes));
     setState([&](AppState &s) { s.currencies = std::move(next); });
@@ -260,7 +263,7 @@ void AppStore::recordHistory() {
 }
 
 void AppStore::restoreHistory(const HistoryEntry &entry) {
-    if (!allText({entry.active, entry.expr}))
+    if (!core::isCurrencyCode(entry.active) || !allText({entry.expr}))
         return;
     std::shared_ptr<const CodeList> currencies = state_.currencies;
     if (std::find(currencies->begin(), currencies->end(), entry.active) == currencies->end()) {

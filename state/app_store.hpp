@@ -61,7 +61,8 @@ class AppStore {
     void setState(const std::function<void(AppState &)> &update, bool persist = true);
     [[nodiscard]] Subscription subscribe(Listener listener);
 
-    // Actions. One given text that is not valid UTF-8 does nothing: it never enters the record.
+    // Actions. One given text that is not valid UTF-8 does nothing: it never enters the record. Nor
+    // does a code for the list that is not a currency code, which the restore would not take back.
     void press(std::string_view key);
     void setActive(const std::string &code);
     // A sum typed elsewhere (the desktop's search): `code` becomes the active currency, joining

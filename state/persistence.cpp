@@ -1,5 +1,6 @@
 #include "state/persistence.hpp"
 
+#include "core/currency_catalogue.hpp"
 #include "core/iso_instant.hpp"
 #include "core/json_read.hpp"
 #include "core/json_text.hpp"
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <string_view>
+#include <unordered_set>
 
 namespace zorpa::state {
 
@@ -160,6 +163,28 @@ static bool takeHistory(AppState &state, const Json &list) {
     return every;
 }
 
+// The list's currency codes, each once, in one pass; false when anything but a code was left out
+// or none is left, since the list never loses its last code. A list so holds at most the 26³
+// codes of three letters, which keeps every screen that draws it bounded whatever was stored.
+static bool takeCurrencies(AppState &state, const Json &list) {
+    if (!list.is_array())
+        return false;
+    bool every = true;
+    CodeList codes;
+    std::unordered_set<std::string_view> seen;
+    for (const auto &code : list) {
+        const std::string *text = code.is_string() ? code.get_ptr<const std::string *>() : nullptr;
+        const bool valid = text && core::isCurrencyCode(*text);
+        every = every && valid;
+        if (valid && seen.insert(*text).second)
+            codes.push_back(*text);
+    }
+    if (codes.empty())
+        return false;
+    state.currencies = std::make_shared<const CodeList>(std::move(codes));
+    return every;
+}
+
 // Takes each field that has its kind; false when anything stored was left out.
 static bool mergeFields(AppState &state, const Json &stored) {
     bool whole = true;
@@ -170,21 +195,7 @@ static bool mergeFields(AppState &state, const Json &stored) {
             return;
         whole = fits(*it) && whole;
     };
-    take("currencies", [&](const Json &list) {
-        if (!list.is_array())
-            return false;
-        CodeList codes;
-        for (const auto &code : list) {
-            if (!code.is_string())
-                return false;
-            if (std::find(codes.begin(), codes.end(), code) == codes.end())
-                codes.push_back(code.get<std::string>());
-        }
-        if (codes.empty()) // the list never loses its last code
-            return false;
-        state.currencies = std::make_shared<const CodeList>(std::move(codes));
-        return true;
-    });
+    take("currencies", [&](const Json &list) { return takeCurrencies(state, list); });
     take("active", [&](const Json &active) {
         if (active.is_string())
             state.active = active.get<std::string>();

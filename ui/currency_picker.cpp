@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 
 namespace zorpa::ui {
 
@@ -143,9 +145,9 @@ CurrencyPickerModel CurrencyPicker::model() const {
     const state::AppState &s = store_.getState();
     static const state::CodeList none;
     const state::CodeList &listed = s.currencies ? *s.currencies : none;
-    const auto isListed = [&](const std::string &code) {
-        return std::find(listed.begin(), listed.end(), code) != listed.end();
-    };
+    // One lookup per catalogue entry, whatever the length of the list.
+    const std::unordered_set<std::string_view> listedCodes(listed.begin(), listed.end());
+    const auto isListed = [&](const std::string &code) { return listedCodes.count(code) != 0; };
 
     CurrencyPickerModel m;
     m.frame.title = "Currencies";
@@ -187,6 +189,20 @@ void CurrencyPicker::toggle(const std::string &code) {
     const bool offered = std::any_of(
         list.begin(), list.end(), [&](const CatalogueEntry &entry) { return entry.code == code; });
     if (offered)
+        store_.addCurrency(code);
+}
+
+void CurrencyPicker::addFirstResult() {
+    const std::string query = pickerQuery(search_);
+    if (query.empty())
+        return;
+    const std::vector<PickerSection> sections = pickerSections(catalogue(), query);
+    if (sections.empty() || sections.front().entries.empty())
+        return;
+    const std::string &code = sections.front().entries.front()->code;
+    const state::AppState &s = store_.getState();
+    if (s.currencies &&
+        std::find(s.currencies->begin(), s.currencies->end(), code) == s.currencies->end())
         store_.addCurrency(code);
 }
 

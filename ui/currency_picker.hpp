@@ -86,6 +86,9 @@ class CurrencyPicker {
     // A click on a row: removes a listed currency (never the last one), adds any other that the
     // picker offers.
     void toggle(const std::string &code);
+    // Enter in the search: adds the first result of a search. It never removes one, since the
+    // key gives no sight of which row it acts on.
+    void addFirstResult();
 
   private:
     const std::vector<CatalogueEntry> &catalogue() const;

@@ -27,9 +27,14 @@ std::optional<std::string> keyboardKey(std::string_view key) {
     return std::nullopt;
 }
 
-KeyDecision decideKey(const KeyEvent &event, bool sheetOpen) {
-    if (sheetOpen || event.alt || event.inTextField)
+KeyDecision decideKey(const KeyEvent &event, const KeyContext &context) {
+    if (context.sheetOpen || event.alt || event.inTextField)
         return {};
+    // Enter presses the focused control; it is equals only where no control has the focus.
+    if (event.key == "Enter" && event.onControl)
+        return {};
+    if (event.key == "Escape" && context.editing)
+        return {KeyAction::endEditing, {}};
     if (event.control || event.command) {
         if (event.key == "c" && !event.textSelected)
             return {KeyAction::copyActive, {}};

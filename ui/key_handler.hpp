@@ -14,6 +14,13 @@ struct KeyEvent {
     bool command = false;
     bool inTextField = false;  // aimed at a text input field
     bool textSelected = false; // some text of the window is selected
+    bool onControl = false;    // the focus is on a control that Enter presses (a button, a link)
+};
+
+// What the main screen shows at the moment of the key.
+struct KeyContext {
+    bool sheetOpen = false;
+    bool editing = false; // the list's edit mode
 };
 
 enum class KeyAction {
@@ -22,6 +29,7 @@ enum class KeyAction {
     previous,   // make the currency above the active one active
     next,       // make the currency below the active one active
     press,      // send `key` to handleKey as not coming from the keypad
+    endEditing, // leave the list's edit mode
 };
 
 struct KeyDecision {
@@ -34,6 +42,6 @@ struct KeyDecision {
 std::optional<std::string> keyboardKey(std::string_view key);
 
 // What the window's key handler does with one key; every action but ignore consumes the key.
-KeyDecision decideKey(const KeyEvent &event, bool sheetOpen);
+KeyDecision decideKey(const KeyEvent &event, const KeyContext &context);
 
 } // namespace zorpa::ui

@@ -54,6 +54,7 @@ MainScreen::~MainScreen() {
     cancel(clockTimer_);
     cancel(refreshTimer_);
     cancel(updateTimer_);
+    cancel(announceTimer_);
 }
 
 void MainScreen::firstDraw() {
@@ -98,8 +99,10 @@ void MainScreen::visibilityChanged(bool visible) {
 }
 
 void MainScreen::storeChanged(const state::AppState &next, const state::AppState &previous) {
-    if (drawn_ && (next.expr != previous.expr || next.active != previous.active))
+    if (drawn_ && (next.expr != previous.expr || next.active != previous.active)) {
         restartIdleWait();
+        restartAnnounceWait();
+    }
     // A key press replaces the expression and its flag and leaves every other field the same.
     const bool onlyExpression =
         next.currencies == previous.currencies && next.active == previous.active &&
@@ -152,6 +155,29 @@ void MainScreen::restartIdleWait() {
     });
 }
 
+void MainScreen::restartAnnounceWait() {
+    cancel(announceTimer_);
+    announceTimer_ = scheduler_.setTimeout(announceDelay, [this] {
+        announceTimer_.reset();
+        // The same words again would be news to nobody; a live region says only what changed.
+        std::string text = resultAnnouncement();
+        if (text == announcement_)
+            return;
+        announcement_ = std::move(text);
+        changed();
+    });
+}
+
+std::string MainScreen::resultAnnouncement() const {
+    const state::AppState &s = store_.getState();
+    const auto rates = store_.currentRates();
+    const std::string result =
+        liveRow(s.active, store_.currentValue(), rates.get(), "").amount + " " + s.active;
+    if (!core::isCompound(s.expr))
+        return result;
+    return core::formatExpression(s.expr) + " = " + result;
+}
+
 void MainScreen::cancel(std::optional<platform::Scheduler::TimerId> &timer) {
     if (timer) {
         scheduler_.cancel(*timer);
@@ -179,6 +205,7 @@ MainScreenModel MainScreen::model() const {
     m.keypadOpen = s.keypadOpen;
     m.openSheet = sheet_;
     m.toast = toast_.text();
+    m.announcement = announcement_;
 
     const auto value = store_.currentValue();
     m.header.push_back({"history", "History", "rotate-ccw-clock"});
@@ -211,6 +238,7 @@ MainScreenModel MainScreen::model() const {
         row.expression = std::move(live.expression);
         if (s.adjustments && !s.adjustments->empty())
             row.badge = core::adjustmentBadge(core::adjustmentOf(s.adjustments, code));
+        row.name = texts.name;
         row.subtitle = row.badge && !editing_ ? *row.badge : texts.name;
         row.rateText = row.badge ? *row.badge : "Market rate";
         row.rateLabel = row.badge ? code + " rate: " + *row.badge : texts.marketRateLabel;
@@ -310,7 +338,7 @@ void MainScreen::shareSummary() {
 }
 
 bool MainScreen::keyDown(const KeyEvent &event) {
-    const KeyDecision decision = decideKey(event, sheet_.kind != SheetKind::none);
+    const KeyDecision decision = decideKey(event, {sheet_.kind != SheetKind::none, editing_});
     switch (decision.action) {
     case KeyAction::ignore:
         return false;
@@ -335,6 +363,9 @@ bool MainScreen::keyDown(const KeyEvent &event) {
     }
     case KeyAction::press:
         handleKey(decision.key, false);
+        return true;
+    case KeyAction::endEditing:
+        toggleEditing();
         return true;
     }
     return false;

@@ -23,6 +23,8 @@ namespace zorpa::ui {
 
 // Timings of the main screen, in milliseconds.
 inline constexpr platform::Millis idleRecordDelay = 3000;
+// The pause in typing after which a screen reader is told the result.
+inline constexpr platform::Millis announceDelay = 1000;
 inline constexpr platform::Millis clockPeriod = 60'000;
 inline constexpr platform::Millis updateCheckInterval = 21'600'000;
 
@@ -121,6 +123,8 @@ class MainScreen {
         change_ = std::max(change_, change);
         onChange_();
     }
+    void restartAnnounceWait();
+    std::string resultAnnouncement() const;
     LiveTexts::Row liveRow(const std::string &code, const std::optional<core::Decimal> &value,
                            const core::RateTable *rates, const std::string &expression) const;
     // Texts of a row that depend on its code alone, worked out once per code.
@@ -148,8 +152,9 @@ class MainScreen {
     bool drawn_ = false;
     ScreenChange change_ = ScreenChange::none;
 
+    std::string announcement_;
     std::optional<platform::Scheduler::TimerId> idleTimer_, clockTimer_, refreshTimer_,
-        updateTimer_;
+        updateTimer_, announceTimer_;
     std::shared_ptr<UpdateFlow> updateFlow_;
     LongPress backPress_;
     SwipeToggle hideHandle_;

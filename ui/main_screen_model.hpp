@@ -24,6 +24,7 @@ struct CurrencyRowModel {
     double amountSize = 1.75;        // rem
     std::string expression;          // active row only, empty unless the expression is compound
     std::optional<std::string> badge;
+    std::string name;      // the currency's English name, also read out where the badge shows
     std::string subtitle;  // under the code: the badge outside edit mode, else the currency's name
     std::string rateText;  // edit mode: the badge or "Market rate"
     std::string rateLabel; // edit mode: the main button's accessible name
@@ -63,6 +64,8 @@ struct MainScreenModel {
     std::optional<std::string> updateBanner;
     StatusLineModel status;
     std::optional<std::string> toast;
+    // The sum and its result in the active currency, read out politely once typing pauses.
+    std::string announcement;
     bool keypadOpen = true;
     OpenSheet openSheet;
     bool operator==(const MainScreenModel &) const = default;

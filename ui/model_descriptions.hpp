@@ -66,6 +66,7 @@ template <> struct Struct<CurrencyRowModel> {
         liveField("amountSize", &M::amountSize),
         liveField("expression", &M::expression),
         field("badge", &M::badge),
+        field("name", &M::name),
         field("subtitle", &M::subtitle),
         field("rateText", &M::rateText),
         field("rateLabel", &M::rateLabel),
@@ -105,6 +106,7 @@ template <> struct Struct<MainScreenModel> {
         field("updateBanner", &M::updateBanner),
         field("status", &M::status),
         field("toast", &M::toast),
+        field("announcement", &M::announcement),
         field("keypadOpen", &M::keypadOpen),
         field("openSheet", &M::openSheet),
     };

@@ -117,6 +117,9 @@ void SheetController::act(const SheetAction &action) {
             [&](const a::Toggle &x) {
                 with(picker_, [&](CurrencyPicker &p) { p.toggle(x.code); });
             },
+            [&](const a::AddFirstResult &) {
+                with(picker_, [](CurrencyPicker &p) { p.addFirstResult(); });
+            },
             [&](const a::Compare &x) {
                 onRateSheet([&](RateSheet &r) { r.chooseCompareWith(x.code); });
             },

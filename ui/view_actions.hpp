@@ -86,6 +86,7 @@ struct Search {
 struct Toggle {
     std::string code;
 };
+struct AddFirstResult {}; // Enter in the picker's search field
 struct Compare {
     std::string code;
 };
@@ -119,13 +120,12 @@ struct Link {
 struct About {};
 } // namespace sheet_actions
 
-using SheetAction =
-    std::variant<sheet_actions::Close, sheet_actions::Back, sheet_actions::Escape,
-                 sheet_actions::Search, sheet_actions::Toggle, sheet_actions::Compare,
-                 sheet_actions::Mode, sheet_actions::Fee, sheet_actions::Preset,
-                 sheet_actions::Rate, sheet_actions::Flip, sheet_actions::Save,
-                 sheet_actions::Restore, sheet_actions::Remove, sheet_actions::Clear,
-                 sheet_actions::Switch, sheet_actions::Link, sheet_actions::About>;
+using SheetAction = std::variant<
+    sheet_actions::Close, sheet_actions::Back, sheet_actions::Escape, sheet_actions::Search,
+    sheet_actions::Toggle, sheet_actions::AddFirstResult, sheet_actions::Compare,
+    sheet_actions::Mode, sheet_actions::Fee, sheet_actions::Preset, sheet_actions::Rate,
+    sheet_actions::Flip, sheet_actions::Save, sheet_actions::Restore, sheet_actions::Remove,
+    sheet_actions::Clear, sheet_actions::Switch, sheet_actions::Link, sheet_actions::About>;
 
 // An action from its JSON text ({"type": "rowClick", "code": "EUR"}), or why it was refused.
 struct ParsedScreenAction {
@@ -216,6 +216,7 @@ ZORPA_ACTION(sh::Back, "back");
 ZORPA_ACTION(sh::Escape, "escape");
 ZORPA_ACTION(sh::Search, "search", field("text", &A::text));
 ZORPA_ACTION(sh::Toggle, "toggle", field("code", &A::code));
+ZORPA_ACTION(sh::AddFirstResult, "addFirstResult");
 ZORPA_ACTION(sh::Compare, "compare", field("code", &A::code));
 ZORPA_ACTION(sh::Mode, "mode", field("mode", &A::mode));
 ZORPA_ACTION(sh::Fee, "fee", field("text", &A::text));

@@ -52,6 +52,10 @@ std::string contentPolicy(std::span<const std::string> scriptDigests,
         policy += ' ';
         policy += origin;
     }
+    // The interface uses none of these. The first three do not fall back to default-src, which
+    // would let the others load from the page's own origin.
+    policy += "; base-uri 'none'; form-action 'none'; frame-ancestors 'none'; frame-src 'none'; "
+              "object-src 'none'; worker-src 'none'";
     return policy;
 }
 

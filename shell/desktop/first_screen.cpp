@@ -6,11 +6,15 @@
 #include <iterator>
 
 #include "core/utf8.hpp"
+#include "shell/desktop/screen_markup.hpp"
+#include "shell/platform/native/atomic_file.hpp"
 
 namespace zorpa::desktop {
 
 FirstScreen::FirstScreen(std::filesystem::path file, std::string pageKey, bool show)
-    : file_(std::move(file)), pageKey_(std::move(pageKey)), show_(show), writer_(file_) {}
+    : file_(std::move(file)), pageKey_(std::move(pageKey)), show_(show), writer_(file_) {
+    platform::removeAbandonedTemporaries(file_);
+}
 
 std::string FirstScreen::header() const {
     return "<!-- zorpa first screen " + pageKey_ + " -->\n";
@@ -33,7 +37,14 @@ const std::optional<std::string> &FirstScreen::kept() const {
     if (in.bad() || !text.starts_with(head) || !core::isValidUtf8(text)) {
         return kept_;
     }
-    kept_ = text.substr(head.size());
+    // The file may have been written by anyone: only the screen the view could have drawn shows.
+    auto clean = cleanScreenMarkup(std::string_view(text).substr(head.size()));
+    if (!clean) {
+        std::fprintf(stderr, "zorpa: the kept first screen is not shown: it has %s\n",
+                     clean.error().reason.c_str());
+        return kept_;
+    }
+    kept_ = std::move(clean.value());
     return kept_;
 }
 
@@ -59,13 +70,17 @@ std::optional<std::string> FirstScreen::keep(std::string html) {
     if (!core::isValidUtf8(html)) {
         return std::string("a first screen that is not valid UTF-8 text is refused");
     }
+    auto clean = cleanScreenMarkup(html);
+    if (!clean) {
+        return "a first screen with " + clean.error().reason + " is refused";
+    }
     std::lock_guard lock(mutex_);
-    if (read_ && kept_ == html) {
+    if (read_ && kept_ == clean.value()) {
         return std::nullopt;
     }
-    writer_.write(header() + html);
+    writer_.write(header() + clean.value());
     read_ = true;
-    kept_ = std::move(html);
+    kept_ = std::move(clean.value());
     return std::nullopt;
 }
 

@@ -18,15 +18,17 @@ namespace zorpa::desktop {
 class FirstScreen {
   public:
     // `pageKey` names the start page's build; `show` false keeps screens but shows none (a start
-    // with a sum of its own, which the kept screen would contradict).
+    // with a sum of its own, which the kept screen would contradict). Temporary files of writes
+    // an earlier run left unfinished beside `file` are removed.
     FirstScreen(std::filesystem::path file, std::string pageKey, bool show = true);
 
     // The start page with the kept screen inside its root element; the page as it is when none
-    // is kept, another build kept it, or the file does not read.
+    // is kept, another build kept it, or the file does not read as a main screen
+    // (cleanScreenMarkup).
     std::string into(std::string page) const;
 
-    // Keeps `html` for the next start; refuses (returns why) text that is not UTF-8 or is larger
-    // than kMaxBytes.
+    // Keeps `html` for the next start without what a main screen does not hold; refuses (returns
+    // why) text that is not UTF-8, is larger than kMaxBytes or is not a main screen.
     std::optional<std::string> keep(std::string html);
 
     void flush() { writer_.flush(); }

@@ -3,9 +3,14 @@
 #include "shell/search/search_service.hpp"
 
 #include <gio/gio.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "shell/search/clipboard.hpp"
@@ -64,6 +69,8 @@ constexpr const char *kIconName = "com.brenlow.zorpa";
 constexpr const char *kOpenAction = "open";
 // KRunner's type of a match that answers the query exactly.
 constexpr int kExactMatch = 100;
+// A call that named more ids than this hands its memory back to the system once answered.
+constexpr std::size_t kTrimAfterIds = 256;
 
 platform::Millis nowMillis() {
     return g_get_real_time() / 1000;
@@ -74,6 +81,7 @@ struct Answer {
     std::string query;
     state::AppState state;
     std::vector<ui::SearchResult> results;
+    std::unordered_map<std::string, std::size_t> byId; // positions in `results`
 };
 
 struct Service {
@@ -88,19 +96,28 @@ struct Service {
     const std::vector<ui::SearchResult> &answer(std::string_view query) {
         const state::AppState &now = stored.current();
         if (query != last.query || now.currencies != last.state.currencies ||
-            now.rates != last.state.rates || now.adjustments != last.state.adjustments)
-            last = {std::string(query), now, ui::searchResults(now, query, nowMillis())};
+            now.rates != last.state.rates || now.adjustments != last.state.adjustments) {
+            last = {std::string(query), now, ui::searchResults(now, query, nowMillis()), {}};
+            for (std::size_t i = 0; i < last.results.size(); ++i)
+                last.byId.emplace(last.results[i].id, i);
+        }
         return last.results;
     }
 
-    std::optional<ui::SearchResult> result(std::string_view id) {
+    // The result an id names; none for an id that names no result of its query.
+    const ui::SearchResult *result(std::string_view id) {
         const std::size_t space = id.find(' ');
         if (space == std::string_view::npos)
-            return std::nullopt;
-        for (const auto &result : answer(id.substr(space + 1)))
-            if (result.id == id)
-                return result;
-        return std::nullopt;
+            return nullptr;
+        answer(id.substr(space + 1));
+        auto found = last.byId.find(std::string(id));
+        return found == last.byId.end() ? nullptr : &last.results[found->second];
+    }
+
+    // One result per listed currency at most, or as many as the latest search gave where the list
+    // has since shrunk: no call of the shell names more.
+    std::size_t mostResults() {
+        return std::max(stored.current().currencies->size(), last.results.size());
     }
 };
 
@@ -128,8 +145,18 @@ GVariant *metas(Service &service, GVariant *identifiers) {
     GVariantIter iter;
     const char *id = nullptr;
     g_variant_iter_init(&iter, identifiers);
+    // The shell names results of its latest search: ids of any other query than the first one
+    // named are left out as ids of no result are, so that one call costs at most one search.
+    std::optional<std::string> query;
     while (g_variant_iter_next(&iter, "&s", &id)) {
-        auto result = service.result(id);
+        const std::string_view text = id;
+        const std::size_t space = text.find(' ');
+        if (space == std::string_view::npos)
+            continue;
+        if (!query)
+            query = std::string(text.substr(space + 1));
+        const ui::SearchResult *result =
+            *query == text.substr(space + 1) ? service.result(id) : nullptr;
         if (!result)
             continue;
         GVariantBuilder meta;
@@ -200,8 +227,23 @@ void onGnomeCall(GDBusConnection *, const gchar *, const gchar *, const gchar *,
         g_dbus_method_invocation_return_value(invocation, idList(results));
     } else if (name == "GetResultMetas") {
         GVariant *ids = g_variant_get_child_value(parameters, 0);
-        g_dbus_method_invocation_return_value(invocation, metas(service, ids));
+        const std::size_t count = g_variant_n_children(ids);
+        const std::size_t most = service.mostResults();
+        if (count > most)
+            g_dbus_method_invocation_return_error(
+                invocation, G_DBUS_ERROR, G_DBUS_ERROR_LIMITS_EXCEEDED,
+                "GetResultMetas names %zu results where a search gives at most %zu", count, most);
+        else
+            g_dbus_method_invocation_return_value(invocation, metas(service, ids));
         g_variant_unref(ids);
+        if (count > kTrimAfterIds) // once the call and its answer are freed
+            g_timeout_add(
+                200,
+                +[](gpointer) -> gboolean {
+                    malloc_trim(0);
+                    return G_SOURCE_REMOVE;
+                },
+                nullptr);
     } else if (name == "ActivateResult") {
         const char *id = nullptr;
         g_variant_get_child(parameters, 0, "&s", &id);

@@ -69,6 +69,53 @@ TEST(BankRates, EveryRefusalHasItsMessage) {
         {"document type with entities",
          "<?xml version=\"1.0\"?><!DOCTYPE lol [<!ENTITY a \"aaaa\">]><Envelope>&a;</Envelope>",
          "failure Rates file is not the bank's XML: it declares a document type"},
+        {"document type without an internal subset",
+         "<?xml version=\"1.0\"?><!DOCTYPE Envelope SYSTEM \"rates.dtd\">" +
+             bank(cube("USD", "1.1")).substr(39),
+         "failure Rates file is not the bank's XML: it declares a document type"},
+        {"entity used without a document type", bank(cube("USD", "1.1") + cube("&c;", "2")),
+         "failure Rates file is not the bank's XML: not well-formed"},
+        {"value beyond the bound", bank(cube("USD", "1.1") + cube(std::string(257, 'A'), "2")),
+         "failure Rates file is not the bank's XML: a text or attribute is longer than 256 bytes"},
+        {"text beyond the bound",
+         bank(cube("USD", "1.1") + "<!--" + std::string(300, 'x') + "-->\n"),
+         "failure Rates file is not the bank's XML: a text or attribute is longer than 256 bytes"},
+        {"larger than the bound", bank(cube("USD", "1.1") + std::string(128 << 10, '\n')),
+         "failure Rates file is not the bank's XML: larger than 131072 bytes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outcome(readRatesDocument(c.body)), c.expected);
+    }
+}
+
+// An entity declared in a document type written in another encoding's bytes, as <!DOCTYPE and
+// <!ENTITY look once decoded from UTF-7, names a currency in an attribute.
+TEST(BankRates, ReadsOnlyUtf8AndDecidesOnTheDecodedText) {
+    const std::string entityCube = "<Cube currency=\"&c;\" rate=\"162.5\"/>";
+    const std::string utf7 = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n"
+                             "+ADw-!DOCTYPE Envelope +AFs-+ADw-!ENTITY c \"JPY\"+AD4-+AF0-+AD4-\n" +
+                             bank(cube("USD", "1.25") + entityCube).substr(39);
+    struct Case {
+        const char *name;
+        std::string body;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-7 hiding its document type", utf7,
+         "failure Rates file is not the bank's XML: it declares the encoding UTF-7; only UTF-8 is "
+         "read"},
+        {"Latin-1", "<?xml version='1.0' encoding = 'ISO-8859-1'?><Envelope/>",
+         "failure Rates file is not the bank's XML: it declares the encoding ISO-8859-1; only "
+         "UTF-8 is read"},
+        {"UTF-7 bytes read as UTF-8 when nothing is declared",
+         "<?xml version=\"1.0\"?>\n" + utf7.substr(utf7.find('\n') + 1),
+         "failure Rates file is not the bank's XML: not well-formed"},
+        {"UTF-8 in any case, with a byte-order mark",
+         "\xEF\xBB\xBF" + bank(cube("USD", "1.25")).replace(30, 5, "utf-8"),
+         R"(document {"base":"USD","updatedAt":"2026-10-30T00:00:00.000Z",)"
+         R"("source":"European Central Bank","sourceUrl":")" +
+             bankHome + R"(","rates":{"USD":1,"EUR":0.8}})"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,7 +48,9 @@ TEST(ContentPolicy, ListsEachDirectiveWithItsSources) {
     EXPECT_EQ(contentPolicy(digests, origins),
               "default-src 'self'; script-src 'self' 'wasm-unsafe-eval' 'sha256-AAAA' "
               "'sha256-BBBB'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
-              "font-src 'self'; connect-src 'self' https://rates.example.com");
+              "font-src 'self'; connect-src 'self' https://rates.example.com; base-uri 'none'; "
+              "form-action 'none'; frame-ancestors 'none'; frame-src 'none'; object-src 'none'; "
+              "worker-src 'none'");
 }
 
 TEST(ContentPolicy, TheBuiltPolicyCarriesTheDigestOfEveryEmbeddedScript) {
@@ -91,7 +93,13 @@ TEST(ContentPolicy, ConnectSourcesAreThePageItselfAndTheRatesFeedOnly) {
     EXPECT_EQ(policy["img-src"], (std::vector<std::string>{"'self'", "data:"}));
     EXPECT_EQ(policy["font-src"], std::vector<std::string>{"'self'"});
     EXPECT_EQ(policy["style-src"], (std::vector<std::string>{"'self'", "'unsafe-inline'"}));
-    EXPECT_EQ(policy.size(), 6u);
+    // A <base> would move every relative address, a form or frame would load another document:
+    // the page needs none of them, and these directives do not fall back to default-src.
+    for (const char *none :
+         {"base-uri", "form-action", "frame-ancestors", "frame-src", "object-src", "worker-src"}) {
+        EXPECT_EQ(policy[none], std::vector<std::string>{"'none'"}) << none;
+    }
+    EXPECT_EQ(policy.size(), 12u);
 }
 
 TEST(ContentPolicy, ConnectSourcesAreExactlyTheOriginsOfTheRateSources) {

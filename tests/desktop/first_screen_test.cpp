@@ -51,8 +51,13 @@ TEST_F(FirstScreenTest, RefusesTextThatIsNotUtf8OrTooLargeAndKeepsTheLastGoodScr
     FirstScreen screen(file_, pageKeyOf(kPage));
     ASSERT_EQ(screen.keep(kScreen), std::nullopt);
     EXPECT_NE(screen.keep("<main>\xff\xfe</main>"), std::nullopt);
-    EXPECT_NE(screen.keep(std::string(FirstScreen::kMaxBytes + 1, 'x')), std::nullopt);
-    EXPECT_EQ(screen.keep(std::string(FirstScreen::kMaxBytes, 'x')), std::nullopt);
+    const auto sized = [](std::size_t bytes) {
+        const std::string open = "<div data-first-screen=\"\"><main>";
+        const std::string close = "</main></div>";
+        return open + std::string(bytes - open.size() - close.size(), 'x') + close;
+    };
+    EXPECT_NE(screen.keep(sized(FirstScreen::kMaxBytes + 1)), std::nullopt);
+    EXPECT_EQ(screen.keep(sized(FirstScreen::kMaxBytes)), std::nullopt);
     ASSERT_EQ(screen.keep(kScreen), std::nullopt);
     screen.flush();
     EXPECT_EQ(FirstScreen(file_, pageKeyOf(kPage)).into(kPage), pageWith(kScreen));
@@ -80,6 +85,54 @@ TEST_F(FirstScreenTest, AFileThatDoesNotReadShowsNothing) {
     }
     std::ofstream(file_, std::ios::binary) << header + kScreen;
     EXPECT_EQ(FirstScreen(file_, pageKeyOf(kPage)).into(kPage), pageWith(kScreen));
+}
+
+// A file written by something else than the view: the start page, parsed before any script,
+// must not carry what would reload, rebase, frame or connect the page, or close its root.
+TEST_F(FirstScreenTest, AFileHoldingMoreThanAScreenShowsNothingAndTheNextScreenReplacesIt) {
+    const std::string header = "<!-- zorpa first screen " + pageKeyOf(kPage) + " -->\n";
+    const char *cases[] = {
+        "<meta http-equiv=\"refresh\" content=\"0\">",
+        "<base href=\"https://elsewhere.example/\">",
+        "<iframe src=\"/index.html\"></iframe>",
+        "<link rel=\"preconnect\" href=\"https://elsewhere.example\">",
+        "</main></div></div><textarea autofocus=\"\"><div><main>",
+    };
+    for (const char *inner : cases) {
+        SCOPED_TRACE(inner);
+        const std::string hostile =
+            "<div data-first-screen=\"\"><main>" + std::string(inner) + "</main></div>";
+        fs::create_directories(file_.parent_path());
+        std::ofstream(file_, std::ios::binary) << header + hostile;
+        FirstScreen screen(file_, pageKeyOf(kPage));
+        EXPECT_EQ(screen.into(kPage), kPage);
+        EXPECT_NE(screen.keep(hostile), std::nullopt) << "nor is it kept when handed over";
+        ASSERT_EQ(screen.keep(kScreen), std::nullopt);
+        screen.flush();
+        EXPECT_EQ(FirstScreen(file_, pageKeyOf(kPage)).into(kPage), pageWith(kScreen));
+    }
+}
+
+// What the view hands over is kept without what the screen never uses.
+TEST_F(FirstScreenTest, KeepsAScreenWithoutTheAttributesItDoesNotUse) {
+    FirstScreen screen(file_, pageKeyOf(kPage));
+    ASSERT_EQ(screen.keep("<div data-first-screen=\"\" onclick=\"go()\"><main>1</main></div>"),
+              std::nullopt);
+    screen.flush();
+    EXPECT_EQ(FirstScreen(file_, pageKeyOf(kPage)).into(kPage),
+              pageWith("<div data-first-screen=\"\"><main>1</main></div>"));
+}
+
+// A write cut short by an abrupt end leaves its temporary file; the next start removes it.
+TEST_F(FirstScreenTest, AStartRemovesTheTemporaryFilesOfAnEarlierRunsWrites) {
+    const fs::path leftover = file_.parent_path() / ".first-screen.html.a1B2c3";
+    const fs::path other = file_.parent_path() / ".storage.json.a1B2c3";
+    fs::create_directories(file_.parent_path());
+    std::ofstream(leftover) << "<div";
+    std::ofstream(other) << "{";
+    FirstScreen screen(file_, pageKeyOf(kPage));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(other)) << "another file's are its own to remove";
 }
 
 TEST(PageKey, NamesTheBytesTheSameWayEveryTime) {

@@ -31,6 +31,21 @@ test('the service runs the publisher hardened, writing only the feed folder', ()
   assert.deepEqual(settings(unit('zorpa-rates.timer')).find(([k]) => k === 'OnCalendar'), ['OnCalendar', 'hourly']);
 });
 
+test('a run is bounded in time and memory, with room for its inputs at their own time limit', () => {
+  const seconds = (text) => {
+    const [, number, suffix] = /^(\d+)(s|min)?$/.exec(text) ?? assert.fail(`not a time: ${text}`);
+    return Number(number) * (suffix === 'min' ? 60 : 1);
+  };
+  const [limit] = value('TimeoutStartSec');
+  const inputs = command.length - command.indexOf('--') - 1;
+  const perInput = Number(command[command.indexOf('--timeout') + 1]);
+  assert.ok(seconds(limit) > inputs * perInput, `${limit} for ${inputs} inputs of ${perInput} s`);
+  const [memory] = value('MemoryMax');
+  const [, megabytes] = /^(\d+)M$/.exec(memory) ?? assert.fail(`not in megabytes: ${memory}`);
+  assert.ok(Number(megabytes) >= 64 && Number(megabytes) <= 1024, memory);
+  assert.deepEqual(value('MemorySwapMax'), ['0']);
+});
+
 test("systemd's check passes on both units", { skip: spawnSync('sh', ['-c', 'command -v systemd-analyze']).status !== 0 && 'no systemd-analyze' }, () => {
   const at = (name) => join(dir, name);
   writeFileSync(at('zorpa-rates.service'), unit('zorpa-rates.service').replace('/usr/bin/zorpa-cli', cli));

@@ -2,7 +2,7 @@
 // its offline worker, its manifest and icons, updates between builds, and the desktop shell's
 // page, which must never register the worker. Builds nothing but two altered copies of dist/.
 import assert from 'node:assert/strict';
-import { execFile, execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, renameSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,20 +11,11 @@ import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { chromium } from 'playwright-core';
 import { serve } from '../../scripts/serve-web.mjs';
+import { chromiumPath } from '../web/harness.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const distDir = resolve(process.env.ZORPA_DIST ?? join(root, 'dist'));
 const built = existsSync(join(distDir, 'sw.js'));
-
-function chromiumPath() {
-  if (process.env.ZORPA_CHROMIUM) return process.env.ZORPA_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  throw new Error('chromium is not installed (scripts/setup.sh installs it)');
-}
 
 const md5 = (file) => createHash('md5').update(readFileSync(file)).digest('hex');
 const files = (dir, sub = '') =>

@@ -59,9 +59,11 @@ async function startBus(env) {
   });
   const [address, display, xauthority] = line.split('|');
   const busEnv = { ...process.env, ...env, DBUS_SESSION_BUS_ADDRESS: address, DISPLAY: display, XAUTHORITY: xauthority };
-  const gdbus = (path, method, ...args) => {
-    const r = spawnSync('gdbus', ['call', '--session', '-d', busName, '-o', path, '-m', method, '--', ...args],
+  const call = (path, method, ...args) =>
+    spawnSync('gdbus', ['call', '--session', '-d', busName, '-o', path, '-m', method, '--', ...args],
       { encoding: 'utf8', env: { ...busEnv, LC_ALL: 'C.UTF-8' } });
+  const gdbus = (path, method, ...args) => {
+    const r = call(path, method, ...args);
     assert.equal(r.status, 0, r.stderr);
     return r.stdout.trim();
   };
@@ -72,7 +74,7 @@ async function startBus(env) {
       // ended already
     }
   };
-  return { gdbus, busEnv, stop };
+  return { call, gdbus, busEnv, stop };
 }
 
 // gdbus prints GVariant text; these read the shapes the provider answers with.
@@ -138,6 +140,16 @@ test('GNOME Shell and KRunner get the stored list converted as zorpa-cli calc co
     assert.deepEqual(match('100 usd').map((m) => m.description), found.map((m) => m.description));
     const subsearch = ids(bus.gdbus(gnomePath, `${gnome}.GetSubsearchResultSet`, gv(initial('100', 'us')), gv(['100', 'usd'])));
     assert.deepEqual(subsearch, found.map((m) => m.id));
+  });
+
+  await t.test('a call that names more results than the list can give is refused', () => {
+    const found = initial('100', 'usd'); // the listed currencies but USD: one short of the list
+    assert.equal(found.length, 4);
+    const refused = bus.call(gnomePath, `${gnome}.GetResultMetas`, gv([...found, found[0], found[1]]));
+    assert.notEqual(refused.status, 0);
+    assert.match(refused.stderr, /LimitsExceeded: GetResultMetas names 6 results where a search gives at most 5/);
+    const answered = metas(bus.gdbus(gnomePath, `${gnome}.GetResultMetas`, gv([...found, found[0]])));
+    assert.deepEqual(answered.map((m) => m.id), [...found, found[0]]);
   });
 
   await t.test('sums, names and targets', () => {

@@ -5,24 +5,13 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { amounts, codes, distDir, expression, Harness, row, rowButton, shot } from '../web/harness.mjs';
+import { amounts, codes, distDir, expression, Harness, row, rowButton, shot, until } from '../web/harness.mjs';
 
 const harness = new Harness();
 before(() => harness.start());
 after(() => harness.stop());
 
 const open = (options = {}) => harness.open(options);
-
-const until = async (read, expected, timeout = 3000) => {
-  const end = Date.now() + timeout;
-  let value;
-  while (Date.now() < end) {
-    value = await read();
-    if (JSON.stringify(value) === JSON.stringify(expected)) return;
-    await new Promise((done) => setTimeout(done, 25));
-  }
-  assert.deepEqual(value, expected);
-};
 
 const dialog = (page) => page.getByRole('dialog');
 const dialogCount = (page) => page.getByRole('dialog').count();

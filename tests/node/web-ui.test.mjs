@@ -17,22 +17,12 @@ import {
   statusText,
   stored,
   toast,
+  until,
 } from '../web/harness.mjs';
 
 const harness = new Harness();
 before(() => harness.start());
 after(() => harness.stop());
-
-const until = async (read, expected, timeout = 3000) => {
-  const end = Date.now() + timeout;
-  let value;
-  while (Date.now() < end) {
-    value = await read();
-    if (JSON.stringify(value) === JSON.stringify(expected)) return;
-    await new Promise((done) => setTimeout(done, 25));
-  }
-  assert.deepEqual(value, expected);
-};
 
 // Each row's badge: its flag's name when it shows the flag, its letters otherwise.
 const badges = (page) =>

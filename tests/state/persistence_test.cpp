@@ -222,8 +222,65 @@ TEST_F(PersistenceTest, TextThatIsNotUtf8NeverEntersTheRecord) {
     EXPECT_EQ(store.getState().active, before.active);
     EXPECT_EQ(store.getState().adjustments.get(), before.adjustments.get());
     // Valid text of any script still goes in, and what is written reads back whole.
-    store.addCurrency("€Ü😀");
+    store.restoreHistory({"id", 1, "EUR", "€Ü😀", {}});
+    EXPECT_EQ(store.getState().expr, "€Ü😀");
     EXPECT_TRUE(mergeStored(before, storage.items.at(std::string(storageKey))).whole);
+}
+
+TEST_F(PersistenceTest, TheListTakesCurrencyCodesOnlySoThatItReadsBackWhole) {
+    const AppState before = store.getState();
+    for (const std::string bad : {"usd", "EURO", "EU", "", "€Ü😀", "C000001"}) {
+        SCOPED_TRACE(bad);
+        store.addCurrency(bad);
+        store.setCurrencies({"USD", bad});
+        store.showSum(bad, "12");
+        store.restoreHistory({"id", 1, bad, "1+1", {}});
+    }
+    EXPECT_TRUE(storage.writes.empty());
+    EXPECT_EQ(store.getState().currencies.get(), before.currencies.get());
+}
+
+TEST_F(PersistenceTest, RestoredListKeepsEachCurrencyCodeOnceAndLeavesOutTheRest) {
+    struct Case {
+        const char *name;
+        const char *list;
+        CodeList expected; // empty: the current list stays
+        bool whole;
+    };
+    const Case cases[] = {
+        {"codes", R"(["EUR","JPY"])", {"EUR", "JPY"}, true},
+        {"a code twice", R"(["EUR","JPY","EUR"])", {"EUR", "JPY"}, true},
+        {"non-codes among codes", R"(["EUR","C000001","usd",7,"JPY"])", {"EUR", "JPY"}, false},
+        {"no code at all", R"(["C000001",7])", {}, false},
+        {"empty", "[]", {}, false},
+    };
+    const AppState initial = StoreFixture::usdFirst();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = mergeStored(initial, std::string(R"({"state":{"currencies":)") + c.list +
+                                               R"(,"expr":"12"},"version":1})");
+        EXPECT_EQ(*result.state.currencies, c.expected.empty() ? *initial.currencies : c.expected);
+        EXPECT_EQ(result.whole, c.whole);
+        EXPECT_EQ(result.state.expr, "12");
+    }
+}
+
+TEST_F(PersistenceTest, RestoredListHoldsAtMostTheThreeLetterCodesWhateverWasStored) {
+    // Every code of three letters, then each of them again and codes of other forms.
+    Json list = Json::array();
+    for (int round = 0; round < 2; ++round)
+        for (char a = 'A'; a <= 'Z'; ++a)
+            for (char b = 'A'; b <= 'Z'; ++b)
+                for (char c = 'A'; c <= 'Z'; ++c)
+                    list.push_back(round == 0 ? std::string{a, b, c} : std::string{c, b, a});
+    for (int i = 0; i < 10'000; ++i)
+        list.push_back("C" + std::to_string(i));
+    auto result = mergeStored(StoreFixture::usdFirst(),
+                              Json{{"state", {{"currencies", list}}}, {"version", 1}}.dump());
+    ASSERT_EQ(result.state.currencies->size(), 26u * 26u * 26u);
+    EXPECT_EQ(result.state.currencies->front(), "AAA");
+    EXPECT_EQ(result.state.currencies->back(), "ZZZ");
+    EXPECT_FALSE(result.whole);
 }
 
 TEST_F(PersistenceTest, RefusedWriteLeavesTheChangeInMemory) {
@@ -250,7 +307,7 @@ TEST(PersistenceRestore, FieldOfTheWrongKindFallsBackAloneAndTheRestComesBack) {
         R"({"id":"c","at":7,"active":"USD","expr":"3","values":{"USD":3}}],"haptics":1},)"
         R"("version":1})";
     const AppState s = mergeStored(initial, text).state;
-    EXPECT_EQ(s.currencies.get(), initial.currencies.get()) << "a list with a non-code";
+    EXPECT_EQ(*s.currencies, CodeList{"EUR"}) << "a non-code is dropped alone";
     EXPECT_EQ(s.active, "EUR");
     EXPECT_EQ(s.expr, "") << "an expression that is not text";
     EXPECT_FALSE(s.keypadOpen);

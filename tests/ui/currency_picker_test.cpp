@@ -152,6 +152,29 @@ TEST(CurrencyPicker, SearchWithoutMatchShowsTheEmptyText) {
     EXPECT_EQ(f.picker.model().sections.size(), 2u);
 }
 
+TEST(CurrencyPicker, EnterAddsTheFirstResultAndNeverRemoves) {
+    struct Case {
+        std::string search;
+        CodeList listed;
+        CodeList after;
+    };
+    const std::vector<Case> cases{
+        {"  franc ", {"USD"}, {"USD", "BIF"}},   // the first of several, in catalogue order
+        {"chf", {"USD"}, {"USD", "CHF"}},        // the one result
+        {"chf", {"USD", "CHF"}, {"USD", "CHF"}}, // listed already: stays
+        {"", {"USD"}, {"USD"}},                  // no search, no result
+        {"no such money", {"USD"}, {"USD"}},     // nothing found
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("search \"" + c.search + "\"");
+        PickerFixture f;
+        f.list(c.listed);
+        f.picker.setSearch(c.search);
+        f.picker.addFirstResult();
+        EXPECT_EQ(*f.store.getState().currencies, c.after);
+    }
+}
+
 TEST(CurrencyPicker, LastListedCurrencyCannotBeRemoved) {
     PickerFixture f;
     f.list({"JPY"});

@@ -52,9 +52,13 @@ TEST(DecideKey, FollowsSheetModifiersFieldsSelectionAndMap) {
     struct Case {
         std::string name;
         KeyEvent event;
-        bool sheetOpen;
+        KeyContext context;
         KeyDecision expected;
     };
+    const KeyContext screen;
+    const KeyContext sheet{.sheetOpen = true};
+    const KeyContext editing{.editing = true};
+    const auto onControl = [](KeyEvent &e) { e.onControl = true; };
     const auto key = [](std::string k) {
         KeyEvent e;
         e.key = std::move(k);
@@ -65,27 +69,27 @@ TEST(DecideKey, FollowsSheetModifiersFieldsSelectionAndMap) {
         return e;
     };
     const std::vector<Case> cases{
-        {"digit", key("5"), false, {KeyAction::press, "5"}},
-        {"enter is equals", key("Enter"), false, {KeyAction::press, "="}},
-        {"escape clears", key("Escape"), false, {KeyAction::press, "clear"}},
-        {"comma is the point", key(","), false, {KeyAction::press, "."}},
-        {"unmapped letter", key("q"), false, {}},
-        {"space stays with the focused control", key(" "), false, {}},
-        {"sheet open ignores digits", key("5"), true, {}},
-        {"sheet open ignores escape", key("Escape"), true, {}},
+        {"digit", key("5"), screen, {KeyAction::press, "5"}},
+        {"enter is equals", key("Enter"), screen, {KeyAction::press, "="}},
+        {"escape clears", key("Escape"), screen, {KeyAction::press, "clear"}},
+        {"comma is the point", key(","), screen, {KeyAction::press, "."}},
+        {"unmapped letter", key("q"), screen, {}},
+        {"space stays with the focused control", key(" "), screen, {}},
+        {"sheet open ignores digits", key("5"), sheet, {}},
+        {"sheet open ignores escape", key("Escape"), sheet, {}},
         {"sheet open ignores copy",
          with(key("c"), [](KeyEvent &e) { e.control = true; }),
-         true,
+         sheet,
          {}},
-        {"alt held", with(key("5"), [](KeyEvent &e) { e.alt = true; }), false, {}},
-        {"text field", with(key("5"), [](KeyEvent &e) { e.inTextField = true; }), false, {}},
+        {"alt held", with(key("5"), [](KeyEvent &e) { e.alt = true; }), screen, {}},
+        {"text field", with(key("5"), [](KeyEvent &e) { e.inTextField = true; }), screen, {}},
         {"control c copies",
          with(key("c"), [](KeyEvent &e) { e.control = true; }),
-         false,
+         screen,
          {KeyAction::copyActive, ""}},
         {"command c copies",
          with(key("c"), [](KeyEvent &e) { e.command = true; }),
-         false,
+         screen,
          {KeyAction::copyActive, ""}},
         {"copy with a selection is the system's",
          with(key("c"),
@@ -93,32 +97,47 @@ TEST(DecideKey, FollowsSheetModifiersFieldsSelectionAndMap) {
                   e.control = true;
                   e.textSelected = true;
               }),
-         false,
+         screen,
          {}},
         {"upper-case C with control is not copy",
          with(key("C"), [](KeyEvent &e) { e.control = true; }),
-         false,
+         screen,
          {}},
-        {"c alone is unmapped", key("c"), false, {}},
+        {"c alone is unmapped", key("c"), screen, {}},
         {"control with a digit stays a shortcut",
          with(key("1"), [](KeyEvent &e) { e.control = true; }),
-         false,
+         screen,
          {}},
         {"command with plus stays a shortcut",
          with(key("+"), [](KeyEvent &e) { e.command = true; }),
-         false,
+         screen,
          {}},
-        {"arrow up", key("ArrowUp"), false, {KeyAction::previous, ""}},
-        {"arrow down", key("ArrowDown"), false, {KeyAction::next, ""}},
+        {"arrow up", key("ArrowUp"), screen, {KeyAction::previous, ""}},
+        {"arrow down", key("ArrowDown"), screen, {KeyAction::next, ""}},
         {"arrow in a text field",
          with(key("ArrowUp"), [](KeyEvent &e) { e.inTextField = true; }),
-         false,
+         screen,
          {}},
-        {"shifted plus counts by its character", key("+"), false, {KeyAction::press, "+"}},
+        {"shifted plus counts by its character", key("+"), screen, {KeyAction::press, "+"}},
+        {"enter presses the focused control", with(key("Enter"), onControl), screen, {}},
+        {"equals typed on a control is still equals",
+         with(key("="), onControl),
+         screen,
+         {KeyAction::press, "="}},
+        {"digits typed on a control still type",
+         with(key("7"), onControl),
+         screen,
+         {KeyAction::press, "7"}},
+        {"escape leaves edit mode", key("Escape"), editing, {KeyAction::endEditing, ""}},
+        {"delete still clears in edit mode", key("Delete"), editing, {KeyAction::press, "clear"}},
+        {"escape in edit mode with a sheet open is the sheet's",
+         key("Escape"),
+         KeyContext{.sheetOpen = true, .editing = true},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(decideKey(c.event, c.sheetOpen), c.expected);
+        EXPECT_EQ(decideKey(c.event, c.context), c.expected);
     }
 }
 

@@ -276,6 +276,33 @@ TEST(MainScreenStatus, TheClockMovesRelativeTimesEveryMinute) {
     EXPECT_EQ(f.screen.model().status.text, "Rates updated 6 minutes ago \u00b7 ");
 }
 
+TEST(MainScreenAnnouncement, TheResultIsSaidOnceTypingPauses) {
+    ScreenFixture f;
+    f.screen.firstDraw();
+    for (const char *key : {"1", "2", "+"}) {
+        f.screen.handleKey(key, false);
+        f.clock.advance(announceDelay - 1);
+    }
+    EXPECT_EQ(f.screen.model().announcement, "") << "nothing is said while keys keep coming";
+    f.screen.handleKey("3", false);
+    f.clock.advance(announceDelay);
+    EXPECT_EQ(f.screen.model().announcement, "12 + 3 = 15.00 USD");
+    f.screen.handleKey("=", false);
+    f.clock.advance(announceDelay);
+    EXPECT_EQ(f.screen.model().announcement, "15.00 USD");
+    // The same result again changes nothing, so the region is not read twice.
+    const int before = f.redraws;
+    f.screen.handleKey("back", false);
+    f.screen.handleKey("5", false);
+    f.clock.advance(announceDelay);
+    EXPECT_EQ(f.screen.model().announcement, "15.00 USD");
+    EXPECT_EQ(f.redraws - before, 2) << "one redraw per key, none for the announcement";
+    f.screen.handleKey("/", false);
+    f.screen.handleKey("0", false);
+    f.clock.advance(announceDelay);
+    EXPECT_EQ(f.screen.model().announcement, "15 \u00f7 0 = \u2014 USD");
+}
+
 TEST(MainScreenStatus, SourceOpensItsAddress) {
     ScreenFixture f;
     f.screen.openRatesSource();
@@ -474,6 +501,19 @@ TEST(KeyHandler, TypesCopiesAndStandsAsideWhileASheetIsOpen) {
     f.screen.closeSheet();
     EXPECT_TRUE(f.screen.keyDown(escape));
     EXPECT_EQ(f.store.getState().expr, "");
+}
+
+TEST(KeyHandler, EscapeLeavesEditModeAndKeepsTheSum) {
+    ScreenFixture f;
+    f.expr("12+3");
+    f.screen.toggleEditing();
+    KeyEvent escape;
+    escape.key = "Escape";
+    EXPECT_TRUE(f.screen.keyDown(escape));
+    EXPECT_FALSE(f.screen.editing());
+    EXPECT_EQ(f.store.getState().expr, "12+3");
+    EXPECT_TRUE(f.screen.keyDown(escape));
+    EXPECT_EQ(f.store.getState().expr, "") << "out of edit mode Escape clears";
 }
 
 TEST(Rows, ClickSelectsAndOpensTheKeypadOrOpensTheRateSheetInEditMode) {

@@ -1,4 +1,5 @@
 // Drives the built interface (dist/) in Debian's chromium through playwright-core.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -9,16 +10,18 @@ export const root = resolve(import.meta.dirname, '../..');
 export const distDir = resolve(process.env.ZORPA_DIST ?? join(root, 'dist'));
 export const shotsDir = resolve(process.env.ZORPA_WEB_SHOTS ?? join(root, 'build/reports/web'));
 
-// The browser on PATH (or ZORPA_CHROMIUM); nothing is ever downloaded.
-export function chromiumPath() {
-  if (process.env.ZORPA_CHROMIUM) return process.env.ZORPA_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
+// A browser named by its setting, or the first of `names` on PATH; nothing is ever downloaded.
+export function browserPath(setting, names) {
+  if (process.env[setting]) return process.env[setting];
+  for (const name of names) {
     try {
       return execFileSync('which', [name], { encoding: 'utf8' }).trim();
     } catch {}
   }
-  throw new Error('chromium is not installed (scripts/setup.sh installs it)');
+  throw new Error(`${names[0]} is not installed (scripts/setup.sh installs it)`);
 }
+
+export const chromiumPath = () => browserPath('ZORPA_CHROMIUM', ['chromium', 'chromium-browser']);
 
 const snapshot = JSON.parse(readFileSync(join(root, 'assets/rates-snapshot.json'), 'utf8'));
 
@@ -124,6 +127,18 @@ export const stored = (page) =>
     await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
     return JSON.parse(localStorage.getItem('zorpa') ?? 'null');
   });
+
+// Waits until `read` gives `expected`, and fails with the last value it gave.
+export const until = async (read, expected, timeout = 3000) => {
+  const end = Date.now() + timeout;
+  let value;
+  while (Date.now() < end) {
+    value = await read();
+    if (JSON.stringify(value) === JSON.stringify(expected)) return;
+    await new Promise((done) => setTimeout(done, 25));
+  }
+  assert.deepEqual(value, expected);
+};
 
 export async function keypad(page, ...names) {
   for (const name of names) await page.getByRole('button', { name, exact: true }).click();

@@ -183,9 +183,10 @@ std::string texts() {
 }
 
 bool keyDown(std::string key, bool alt, bool control, bool command, bool inTextField,
-             bool textSelected) {
+             bool textSelected, bool onControl) {
     auto *s = screen();
-    return s && s->keyDown({std::move(key), alt, control, command, inTextField, textSelected});
+    return s && s->keyDown(
+                    {std::move(key), alt, control, command, inTextField, textSelected, onControl});
 }
 
 // Writes a refused action on the console, where a developer sees it, and hands its reason back.

@@ -2,6 +2,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/ho
 import { act, readModel, readTexts, readUpdate, type Engine } from './engine';
 import { MainScreen } from './components/main-screen';
 import { keepScreenSoon, takeHeldInput } from './first-screen';
+import { followFocusModality, onFocusedControl } from './focus-modality';
 import { LiveRows } from './live-texts';
 import type { MainScreenModel } from './generated/view-types';
 
@@ -77,20 +78,23 @@ export function App({ engine }: { engine: Engine }) {
         event.metaKey,
         inTextField(event.target),
         textSelected(),
+        onFocusedControl(event.target),
       );
       if (consumed) event.preventDefault();
     };
     document.addEventListener('visibilitychange', onVisibility);
+    const stopFollowingFocus = followFocusModality();
     window.addEventListener('keydown', onKey);
     // What was typed on the main screen the start page showed before this ran.
     for (const input of takeHeldInput()) {
-      if ('key' in input) engine.keyDown(input.key, false, false, false, false, false);
+      if ('key' in input) engine.keyDown(input.key, false, false, false, false, false, false);
       // A key the kept screen had and this build has not is refused, and dropped.
       else if (engine.act(JSON.stringify({ type: 'keypadClick', key: input.keypad }))) console.warn(`the held press on ${input.keypad} is dropped`);
     }
     return () => {
       document.removeEventListener('visibilitychange', onVisibility);
       window.removeEventListener('keydown', onKey);
+      stopFollowingFocus();
     };
   }, [engine]);
 

@@ -17,7 +17,8 @@ export interface Engine {
   // those texts changed, else {"model": ..., "rowsChanged": ...}.
   update(): string;
   texts(): string;
-  keyDown(key: string, alt: boolean, control: boolean, command: boolean, inTextField: boolean, textSelected: boolean): boolean;
+  // `onControl`: the keyboard's focus is on a control, which Enter then presses.
+  keyDown(key: string, alt: boolean, control: boolean, command: boolean, inTextField: boolean, textSelected: boolean, onControl: boolean): boolean;
   // A ScreenAction as JSON; empty when done, else why the engine refused it.
   act(action: string): string;
   // What assistive technology hears at a moment of a drag; `target` is empty over no row.

@@ -100,6 +100,7 @@ function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
         class="flex min-w-0 flex-1 items-center gap-3 py-2.5 text-left select-none"
         aria-label={editing ? row.rateLabel : undefined}
         aria-pressed={editing ? undefined : row.active}
+        data-row-main
         onClick={() => act(engine, { type: 'rowClick', code: row.code })}
         onPointerDown={() => act(engine, { type: 'rowPress', code: row.code, event: 'down' })}
         onPointerUp={() => act(engine, { type: 'rowPress', code: row.code, event: 'up' })}
@@ -122,6 +123,8 @@ function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
           >
             {row.subtitle}
           </span>
+          {/* The badge takes the name's place on screen; a screen reader still hears the name. */}
+          {row.subtitle !== row.name && <span class="sr-only">{row.name}</span>}
         </span>
         {editing ? (
           <span class="ml-auto flex min-w-0 items-center gap-0.5 text-sm text-zinc-500 dark:text-zinc-400">

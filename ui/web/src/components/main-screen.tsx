@@ -135,7 +135,7 @@ function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging'
       </p>
       <button
         type="button"
-        class="shrink-0 rounded-full p-1 transition-colors hover:bg-zinc-200 dark:hover:bg-zinc-800"
+        class="grid size-6 shrink-0 place-items-center rounded-full transition-colors hover:bg-zinc-200 dark:hover:bg-zinc-800"
         aria-label={texts.refreshRates}
         title={texts.refreshRates}
         onClick={() => act(engine, { type: 'refreshRates' })}
@@ -184,6 +184,9 @@ export function MainScreen(props: MainScreenProps) {
           </div>
         )}
         <StatusLine engine={engine} model={model} texts={texts} />
+        <p class="sr-only" aria-live="polite" data-announcement>
+          {model.announcement}
+        </p>
         <Keypad engine={engine} texts={texts} open={model.keypadOpen} />
       </main>
       <Sheets engine={engine} sheet={model.openSheet} />

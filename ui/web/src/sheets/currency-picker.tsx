@@ -2,6 +2,7 @@ import { Check, Plus, Search } from 'lucide-preact';
 import { memo } from 'preact/compat';
 import { useRef } from 'preact/hooks';
 import { FlagBadge } from '../components/flag-badge';
+import { focusFromKeyboard } from '../focus-modality';
 import { act, type SheetEngine } from './sheet-engine';
 import { SectionTitle, SheetFrame } from './sheet-frame';
 import type { PickerModel, PickerRowModel, PickerSectionModel } from '../generated/view-types';
@@ -21,6 +22,7 @@ const RowButton = memo(
       disabled={row.disabled}
       onClick={() => act(engine, { type: 'toggle', code: row.code })}
       data-code={row.code}
+      data-ring-inside
     >
       <FlagBadge code={row.code} flag={row.flag} size="2rem" />
       <span class="w-12 shrink-0 font-semibold">{row.code}</span>
@@ -78,6 +80,29 @@ function PickerSection({ engine, rows, shown }: SectionProps) {
   );
 }
 
+// The rows a search or section shows, in the order drawn, for the arrow keys.
+const shownRowButtons = (from: Element) =>
+  [...(from.closest('[role="dialog"]')?.querySelectorAll<HTMLButtonElement>('section:not([hidden]) li:not([hidden]) > button') ?? [])];
+
+// Arrow Down leaves the search for the first row; the arrows then move from row to row, and Arrow
+// Up from the first row goes back to the search.
+function moveAmongRows(event: KeyboardEvent, search: HTMLInputElement | null) {
+  if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+  const target = event.target as HTMLElement;
+  const rows = shownRowButtons(target);
+  const at = rows.indexOf(target as HTMLButtonElement);
+  if (target === search) {
+    if (event.key === 'ArrowDown' && rows.length > 0) focusFromKeyboard(rows[0]);
+  } else if (at === 0 && event.key === 'ArrowUp') {
+    focusFromKeyboard(search);
+  } else if (at >= 0) {
+    focusFromKeyboard(rows[Math.min(Math.max(at + (event.key === 'ArrowDown' ? 1 : -1), 0), rows.length - 1)]);
+  } else {
+    return;
+  }
+  event.preventDefault();
+}
+
 export function CurrencyPicker({ engine, model }: { engine: SheetEngine; model: PickerModel }) {
   const search = useRef<HTMLInputElement>(null);
   // With two sections the first is the popular one; its rows stay drawn while a search hides it.
@@ -102,6 +127,12 @@ export function CurrencyPicker({ engine, model }: { engine: SheetEngine; model: 
         enterKeyHint="search"
         value={model.search}
         onInput={(event) => act(engine, { type: 'search', text: event.currentTarget.value })}
+        onKeyDown={(event) => {
+          if (event.isComposing) return;
+          if (event.key !== 'Enter') return moveAmongRows(event, search.current);
+          event.preventDefault();
+          act(engine, { type: 'addFirstResult' });
+        }}
       />
     </label>
   );
@@ -113,8 +144,10 @@ export function CurrencyPicker({ engine, model }: { engine: SheetEngine; model: 
       top={top}
       initialFocus={search}
     >
-      <PickerSection engine={engine} rows={popular.current} shown={popularSection} />
-      <PickerSection engine={engine} rows={model.rows} shown={listSection} />
+      <div onKeyDown={(event) => moveAmongRows(event, search.current)}>
+        <PickerSection engine={engine} rows={popular.current} shown={popularSection} />
+        <PickerSection engine={engine} rows={model.rows} shown={listSection} />
+      </div>
     </SheetFrame>
   );
 }

@@ -1,6 +1,6 @@
 import { ChevronRight, ExternalLink } from 'lucide-preact';
 import type { RefObject } from 'preact';
-import { useEffect, useId, useRef } from 'preact/hooks';
+import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { act, type SheetEngine } from './sheet-engine';
 import { SectionTitle, SheetFrame } from './sheet-frame';
 import type { SettingsSheetModel } from '../generated/view-types';
@@ -103,7 +103,7 @@ export function SettingsSheet({ engine, model }: { engine: SheetEngine; model: S
   const licencesRow = useRef<HTMLButtonElement>(null);
   const wasLicences = useRef(false);
   // Back from the licence list, the focus returns to the row that led there.
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (model.page === 'main' && wasLicences.current) licencesRow.current?.focus({ preventScroll: true });
     wasLicences.current = model.page === 'licenses';
   }, [model.page]);

@@ -1,6 +1,6 @@
 import { ChevronLeft, X } from 'lucide-preact';
 import type { ComponentChildren, RefObject } from 'preact';
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import { FlagBadge } from '../components/flag-badge';
 import type { SheetFrameModel } from '../generated/view-types';
 
@@ -39,19 +39,21 @@ export function SheetFrame({
 }: SheetFrameProps) {
   const panel = useRef<HTMLDivElement>(null);
 
+  // Focus and Escape are handed over in the task that draws the sheet, not after the next frame:
+  // a key pressed as soon as the sheet shows must reach it, never the opener behind it.
   // The opener gets the focus back when the sheet goes.
-  useEffect(() => {
+  useLayoutEffect(() => {
     const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     return () => {
       if (opener?.isConnected) opener.focus({ preventScroll: true });
     };
   }, []);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     (initialFocus?.current ?? panel.current)?.focus({ preventScroll: true });
   }, [page]);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Escape' || event.defaultPrevented || event.isComposing) return;
       event.preventDefault();

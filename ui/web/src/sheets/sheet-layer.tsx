@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useState } from 'preact/hooks';
 import type { Engine } from '../engine';
 import type { OpenSheet } from '../generated/view-types';
 import { CurrencyPicker } from './currency-picker';
@@ -12,7 +12,7 @@ import { readSheet, sheetEngine } from './sheet-engine';
 export function SheetLayer({ engine: mainEngine, sheet }: { engine: Engine; sheet: OpenSheet }) {
   const engine = sheetEngine(mainEngine);
   const [version, setVersion] = useState(0);
-  useEffect(() => {
+  useLayoutEffect(() => {
     // An event may change the store more than once; one redraw serves them all.
     let queued = false;
     engine.setSheetListener(() => {
