@@ -171,7 +171,7 @@ void MainScreen::restartAnnounceWait() {
 std::string MainScreen::resultAnnouncement() const {
     const state::AppState &s = store_.getState();
     const auto rates = store_.currentRates();
-    const std::string result =
+    std::string result =
         liveRow(s.active, store_.currentValue(), rates.get(), "").amount + " " + s.active;
     if (!core::isCompound(s.expr))
         return result;
