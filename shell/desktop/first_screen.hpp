@@ -33,6 +33,12 @@ class FirstScreen {
 
     void flush() { writer_.flush(); }
 
+    // Whether the start page shows the kept screen from now on.
+    void setShown(bool show) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        show_ = show;
+    }
+
     static constexpr std::size_t kMaxBytes = 512 * 1024;
     // Where the screen goes in the start page.
     static constexpr std::string_view kRootElement = "<div id=\"root\"></div>";

@@ -1,6 +1,7 @@
 #include "shell/desktop/page_messages.hpp"
 
 #include <cstdio>
+#include <memory>
 
 #include "core/json_read.hpp"
 #include "shell/desktop/bridge_glue.hpp"
@@ -14,6 +15,18 @@ void answerNothing(JSCValue *value, WebKitScriptMessageReply *reply) {
     GObjectPtr<JSCValue> none(jsc_value_new_null(jsc_value_get_context(value)));
     webkit_script_message_reply_return_value(reply, none.get());
 }
+
+// Run in the page before it loads again with a sum: the interface writes its changes on the
+// page's going, which it is told of here while the host can still take them in before the load,
+// and the sheets it reopens from the view's session are not there when a start shows a sum.
+constexpr const char *kLeaveForSum =
+    "dispatchEvent(new PageTransitionEvent('pagehide'));"
+    "try { sessionStorage.removeItem('zorpa-view'); } catch (e) {}";
+
+struct PendingSum {
+    PageMessages *messages;
+    std::string sum;
+};
 
 } // namespace
 
@@ -58,6 +71,31 @@ void PageMessages::installPageScript() {
                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow,
                                              nullptr));
     webkit_user_content_manager_add_script(content_.get(), pageScript_.get());
+}
+
+void PageMessages::showSum(std::string sum) {
+    WebKitWebView *view = currentView_();
+    if (view == nullptr) {
+        return;
+    }
+    webkit_web_view_evaluate_javascript(view, kLeaveForSum, -1, nullptr, nullptr, nullptr,
+                                        onPageLeft, new PendingSum{this, std::move(sum)});
+}
+
+void PageMessages::onPageLeft(GObject *object, GAsyncResult *result, gpointer data) {
+    std::unique_ptr<PendingSum> pending(static_cast<PendingSum *>(data));
+    // A page that did not answer (its process gone) has nothing to hand over: it loads anyway.
+    GObjectPtr<JSCValue> answer(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, nullptr));
+    PageMessages &self = *pending->messages;
+    WebKitWebView *view = self.currentView_();
+    if (view != WEBKIT_WEB_VIEW(object)) {
+        return;
+    }
+    // The storage messages the page posted came before this answer, so the script has them.
+    self.startSum_ = std::move(pending->sum);
+    self.installPageScript();
+    webkit_web_view_load_uri(view, self.config_.startUrl.c_str());
 }
 
 CallSource PageMessages::source() const {

@@ -31,11 +31,16 @@ class PageMessages {
 
     WebKitUserContentManager *content() const { return content_.get(); }
 
+    // Loads the interface again as a start with this sum loads it, once the page has handed over
+    // what it has not yet stored.
+    void showSum(std::string sum);
+
   private:
     void listen(const char *channel, GCallback handler);
     void installPageScript();
     void store(JSCValue *message);
     void traced(JSCValue *message);
+    static void onPageLeft(GObject *view, GAsyncResult *result, gpointer pending);
     CallSource source() const;
     // Whether a message comes from the interface's own page in the program's window.
     bool fromInterface() const;

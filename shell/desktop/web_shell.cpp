@@ -63,8 +63,9 @@ std::optional<std::string> WebShell::build(const ShellConfig &config) {
         std::fprintf(stderr, "zorpa: %s\n", storage_->loadError()->c_str());
     }
 
-    // A plain main loop rather than a GtkApplication: the program has one window, no actions
-    // and no single-instance rule, and registering on the session bus only delays the start.
+    // A plain main loop rather than a GtkApplication: the program has one window and no actions,
+    // registering on the session bus only delays the start, and a later start finds the window
+    // through a socket of its own (instance_rendezvous.hpp).
     loop_.reset(g_main_loop_new(nullptr, FALSE));
     // A session's end or Ctrl+C closes the program in order, so that pending writes finish.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -157,6 +158,7 @@ void WebShell::allowRatesCertificate(
 void WebShell::shapeWindow(GtkWindow *window, WebKitWebView *view) {
     const WindowSettings &w = config_->window;
     gtk_window_set_default_icon_name(config_->identity.identifier.c_str());
+    window_ = window;
     view_ = view;
     gtk_window_set_title(window, w.title.c_str());
     gtk_window_set_default_size(window, w.width, w.height);
@@ -165,7 +167,24 @@ void WebShell::shapeWindow(GtkWindow *window, WebKitWebView *view) {
     earlyKeys_.follow(view);
 }
 
+void WebShell::takeRequest(const InstanceRequest &request) {
+    if (window_ == nullptr) {
+        return;
+    }
+    if (!request.sum.empty()) {
+        // As at a start with a sum: the kept screen would show another sum first.
+        firstScreen_->setShown(false);
+        page_->showSum(request.sum);
+    }
+    // The token lets the desktop raise the window and give it the focus, as for a new one.
+    if (!request.activationToken.empty()) {
+        gtk_window_set_startup_id(window_, request.activationToken.c_str());
+    }
+    gtk_window_present(window_);
+}
+
 void WebShell::windowDestroyed() {
+    window_ = nullptr;
     view_ = nullptr;
     g_main_loop_quit(loop_.get());
 }

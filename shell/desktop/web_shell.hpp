@@ -39,6 +39,7 @@ class WebShell : public WindowShell {
     void prepareForRestart() override;
     std::optional<std::string> build(const ShellConfig &config) override;
     int run() override;
+    void takeRequest(const InstanceRequest &request) override;
 
   protected:
     // Where the program's built-in icons are, in its resources.
@@ -97,6 +98,7 @@ class WebShell : public WindowShell {
     std::unique_ptr<PageMessages> page_;
     std::unique_ptr<ViewPolicy> policy_;
     // Until the window is destroyed, and the view with it.
+    GtkWindow *window_ = nullptr;
     WebKitWebView *view_ = nullptr;
     // Last, so that the handlers go before what they use.
     SignalConnections connections_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/desktop/facility.hpp"
+#include "shell/desktop/instance_request.hpp"
 #include "shell/desktop/shell_config.hpp"
 
 namespace zorpa::desktop {
@@ -39,6 +40,8 @@ class WindowShell {
     virtual std::optional<std::string> build(const ShellConfig &config) = 0;
     // Runs the event loop until the window closes; returns the exit status.
     virtual int run() = 0;
+    // Shows the window to the user, with the sum of a later start's request if it has one.
+    virtual void takeRequest(const InstanceRequest &request) = 0;
 };
 
 // The backend this program was built with (on Linux GTK 4 or GTK 3, each with its WebKitGTK).

@@ -23,6 +23,7 @@ class OpenerShell : public desktop::WindowShell {
     void prepareForRestart() override {}
     std::optional<std::string> build(const desktop::ShellConfig &) override { return std::nullopt; }
     int run() override { return 0; }
+    void takeRequest(const desktop::InstanceRequest &) override {}
     std::vector<std::string> opened;
     std::vector<std::string> copied;
 };
