@@ -39,10 +39,9 @@ privateFolder(const std::filesystem::path &cacheDir) {
     if (runtime && *runtime && isPrivateFolder(runtime)) {
         return std::filesystem::path(runtime);
     }
-    std::error_code error;
-    std::filesystem::create_directories(cacheDir, error);
+    // Folders of the cache are the user's alone, as GLib makes them.
     const std::filesystem::path folder = cacheDir / "instance";
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
         return failed("cannot make " + folder.string());
     }
     struct stat info {};

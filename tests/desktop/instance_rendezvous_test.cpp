@@ -108,8 +108,10 @@ TEST_F(InstanceRendezvous, WithoutAPrivateRuntimeFolderTheCacheHoldsAPrivateOne)
     const std::filesystem::path folder = std::get<Rendezvous>(place).socket.parent_path();
     EXPECT_EQ(folder, dir_ / "cache" / "instance");
     struct stat info {};
-    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    for (const std::filesystem::path &made : {folder, folder.parent_path()}) {
+        ASSERT_EQ(::stat(made.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+    }
 }
 
 TEST_F(InstanceRendezvous, EachDataFolderHasARendezvousOfItsOwn) {
