@@ -15,9 +15,12 @@
 #include <sys/un.h>
 
 #include "shell/desktop/shell_config.hpp"
-#include "shell/desktop/unique_fd.hpp"
+#include "shell/platform/native/unique_fd.hpp"
 
 namespace zorpa::desktop {
+
+using platform::UniqueFd;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 
 #include "shell/desktop/instance_rendezvous.hpp"
-#include "shell/desktop/unique_fd.hpp"
+#include "shell/platform/native/unique_fd.hpp"
 
 namespace zorpa::desktop {
+
+using platform::UniqueFd;
 
 class InstanceServer {
   public:

@@ -23,6 +23,8 @@ class UniqueFd {
     }
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
+    // Hands the descriptor over to a holder of its own, which then closes it.
+    int release() { return std::exchange(fd_, -1); }
 
   private:
     int fd_;
