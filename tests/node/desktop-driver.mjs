@@ -247,10 +247,11 @@ export class AttachedProgram {
     const inspector = (this.inspector = `127.0.0.1:${await freePort()}`);
     // A process group of its own, so that Xvfb and WebKit's helpers end with it.
     this.xvfb = spawnGroup('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', this.executable, '--automation'], {
-      stdio: ['ignore', 'ignore', 'pipe'],
+      stdio: ['ignore', 'pipe', 'pipe'],
       env: { ...process.env, ...this.env, WEBKIT_INSPECTOR_SERVER: inspector },
     });
-    this.xvfb.stderr.on('data', (chunk) => (this.log += chunk));
+    // The page's console goes to stdout under automation: what a page that never drew said.
+    for (const stream of [this.xvfb.stdout, this.xvfb.stderr]) stream.on('data', (chunk) => (this.log += chunk));
     for (let i = 0; i < 300 && !this.pid; i++) {
       this.pid = descendants(this.xvfb.pid).find((pid) => exeOf(pid) === this.executable);
       if (!this.pid) await sleep(100);
@@ -262,8 +263,10 @@ export class AttachedProgram {
     await this.driver.start();
   }
 
-  session() {
-    return this.driver.session();
+  async session() {
+    const session = await this.driver.session();
+    session.programLog = () => this.log;
+    return session;
   }
 
   // A session with the program as it runs after a restart, through a new driver: the old one
@@ -273,7 +276,7 @@ export class AttachedProgram {
     await listening(this.inspector);
     this.driver = new AttachedDriver(this.inspector);
     await this.driver.start();
-    return this.driver.session();
+    return this.session();
   }
 
   async stop() {
@@ -316,14 +319,19 @@ export class Session {
   }
   // Waits until the page the program loaded by itself has drawn something.
   async ready() {
-    for (let i = 0; i < 200; i++) {
-      const [state, drawn] = await this.run(
-        `return [document.readyState, ${drawnByInterface}]`,
+    let page;
+    for (let i = 0; i < 600; i++) {
+      page = await this.run(
+        `return { state: document.readyState, drawn: ${drawnByInterface}, url: location.href,
+                  text: (document.body?.innerText ?? '').slice(0, 200),
+                  firstScreen: !!document.querySelector('[data-first-screen]') }`,
       );
-      if (state === 'complete' && drawn) return;
+      if (page.state === 'complete' && page.drawn) return;
       await sleep(50);
     }
-    throw new Error('the start page drew nothing');
+    // What the page and the program showed is what tells a slow start from a stuck one.
+    const log = this.programLog?.().slice(-3000) ?? '';
+    throw new Error(`the start page drew nothing: ${JSON.stringify(page)}; the program's log ends: ${log}`);
   }
   run(script, ...args) {
     return this.call('POST', '/execute/sync', { script, args });
