@@ -112,13 +112,24 @@ function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging'
   const { status } = model;
   return (
     <div class="relative flex items-center justify-center gap-1.5 px-4 pt-1 text-xs text-zinc-600 dark:text-zinc-400">
-      <div class="pointer-events-none absolute bottom-full left-1/2 mb-2 -translate-x-1/2" role="status" aria-live="polite" data-toast>
+      {/* Above an open sheet too, so that an undo offered from the currency picker can be seen. */}
+      <div class="pointer-events-none absolute bottom-full left-1/2 z-[60] mb-2 -translate-x-1/2" role="status" aria-live="polite" data-toast>
         {model.toast !== null && (
           <div
             key={model.toast}
-            class="animate-fade rounded-full bg-zinc-900 px-4 py-2 text-sm font-medium whitespace-nowrap text-white shadow-lg dark:bg-white dark:text-zinc-900"
+            class="animate-fade flex items-center gap-3 rounded-full bg-zinc-900 px-4 py-2 text-sm font-medium whitespace-nowrap text-white shadow-lg dark:bg-white dark:text-zinc-900"
           >
             {model.toast}
+            {model.toastAction !== null && (
+              <button
+                type="button"
+                class="pointer-events-auto -my-1 -mr-2 rounded-full px-2 py-1 font-semibold text-emerald-400 transition-colors hover:bg-white/10 dark:text-emerald-700 dark:hover:bg-zinc-900/10"
+                aria-keyshortcuts="Control+Z"
+                onClick={() => act(engine, { type: 'toastAction' })}
+              >
+                {model.toastAction}
+              </button>
+            )}
           </div>
         )}
       </div>
@@ -189,7 +200,7 @@ export function MainScreen(props: MainScreenProps) {
         </p>
         <Keypad engine={engine} texts={texts} open={model.keypadOpen} />
       </main>
-      <Sheets engine={engine} sheet={model.openSheet} />
+      <Sheets engine={engine} sheet={model.openSheet} finePointer={model.finePointer} searchFocus={model.searchFocus} />
     </div>
   );
 }
