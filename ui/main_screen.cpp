@@ -214,7 +214,7 @@ MainScreenModel MainScreen::model() const {
     m.toast = toast_.text();
     m.toastAction = toast_.actionLabel();
     m.searchFocus = searchFocus_;
-    m.finePointer = finePointer_;
+    m.finePointer = finePointer();
     m.theme = s.theme;
     m.announcement = announcement_;
 
@@ -229,7 +229,7 @@ MainScreenModel MainScreen::model() const {
     m.header.push_back({"settings", "Settings", "settings"});
 
     if (editing_)
-        m.hint = "Drag to reorder. " + pressWord(finePointer_, true) +
+        m.hint = "Drag to reorder. " + pressWord(finePointer(), true) +
                  " a currency to use your own rate or add a fee.";
 
     const auto rates = store_.currentRates();

@@ -107,9 +107,10 @@ class MainScreen {
     void setPendingUpdate(std::optional<PendingUpdate> update);
     void installUpdate();
     void showToast(std::optional<std::string> text) { toast_.show(std::move(text)); }
-    // Whether the host's main pointer is fine (a mouse, a touchpad), as the view last said.
+    // Whether the host's main pointer is fine (a mouse, a touchpad), as the view last said; the
+    // desktop window's always is.
     void setFinePointer(bool fine);
-    bool finePointer() const { return finePointer_; }
+    bool finePointer() const { return finePointer_ || host_.flags().inDesktopShell; }
 
     // Keypad controls.
     void keypadClick(const std::string &key);

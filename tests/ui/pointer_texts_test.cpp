@@ -27,23 +27,29 @@ bool endsWith(const std::string &text, const std::string &end) {
 TEST(PointerTexts, AFinePointerClicksWhereATouchScreenTaps) {
     struct Case {
         bool fine;
+        bool desktop;
         std::string hint, footer, ratesEnd;
     };
+    const std::string clicks[] = {
+        "Drag to reorder. Click a currency to use your own rate or add a fee.",
+        "Amounts use the rates at the time. Click one to use it again with today's rates.",
+        "To use their rate or add a card fee, click the pencil and then a currency."};
     const Case cases[] = {
-        {false, "Drag to reorder. Tap a currency to use your own rate or add a fee.",
+        {false, false, "Drag to reorder. Tap a currency to use your own rate or add a fee.",
          "Amounts use the rates at the time. Tap one to use it again with today's rates.",
          "To use their rate or add a card fee, tap the pencil and then a currency."},
-        {true, "Drag to reorder. Click a currency to use your own rate or add a fee.",
-         "Amounts use the rates at the time. Click one to use it again with today's rates.",
-         "To use their rate or add a card fee, click the pencil and then a currency."},
+        {true, false, clicks[0], clicks[1], clicks[2]},
+        // The desktop window's pointer is fine whatever the page's media query says.
+        {false, true, clicks[0], clicks[1], clicks[2]},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.fine ? "fine" : "coarse");
+        SCOPED_TRACE(std::string(c.fine ? "fine" : "coarse") + (c.desktop ? " desktop" : ""));
         PointerFixture f;
+        f.host.hostFlags.inDesktopShell = c.desktop;
         f.screen.toggleEditing();
         perform(f.screen, f.store, screen_actions::Pointer{c.fine});
         EXPECT_EQ(f.screen.model().hint, c.hint);
-        EXPECT_EQ(f.screen.model().finePointer, c.fine);
+        EXPECT_EQ(f.screen.model().finePointer, c.fine || c.desktop);
 
         f.store.setState([](state::AppState &s) {
             s.history = std::make_shared<const state::History>(
