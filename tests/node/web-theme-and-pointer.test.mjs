@@ -49,6 +49,13 @@ describe('theme', () => {
       await page.reload();
       await page.waitForSelector('main ul li');
       assert.equal(await background(page), zinc[chosen], 'after a reload');
+      // Before the engine has loaded, here never: the page is in the chosen theme already.
+      await page.route('**/*.wasm', (route) => route.abort());
+      await page.reload({ waitUntil: 'load' });
+      assert.equal(await page.locator('body').evaluate((e) => getComputedStyle(e).backgroundColor), zinc[chosen]);
+      await page.unroute('**/*.wasm');
+      await page.reload();
+      await page.waitForSelector('main ul li');
       await chooseTheme(page, 'System');
       assert.equal(await background(page), zinc[system]);
       assert.deepEqual(await frameColours(page), ['#f4f4f5', '#09090b']);

@@ -15,3 +15,17 @@ export function applyTheme(theme: Theme) {
     meta.content = frameColours[theme === 'system' ? own : theme];
   }
 }
+
+// The theme the engine last stored, shown before the engine has loaded: a start in a chosen theme
+// then paints in it at once, not in the system's first. The engine's record is read as it wrote
+// it; anything else leaves the system's theme.
+export function applyStoredTheme() {
+  try {
+    const host = (globalThis as { zorpaHost?: { storage?: Pick<Storage, 'getItem'> } }).zorpaHost;
+    const text = (host?.storage ?? localStorage).getItem('zorpa');
+    const theme: unknown = text ? (JSON.parse(text) as { state?: { theme?: unknown } } | null)?.state?.theme : undefined;
+    if (theme === 'light' || theme === 'dark') applyTheme(theme);
+  } catch {
+    // Storage that cannot be reached, or a record that does not read: the engine says more.
+  }
+}
