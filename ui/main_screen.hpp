@@ -107,6 +107,7 @@ class MainScreen {
     void setPendingUpdate(std::optional<PendingUpdate> update);
     void installUpdate();
     void showToast(std::optional<std::string> text) { toast_.show(std::move(text)); }
+    void holdToast(bool held) { toast_.hold(held); }
     // Whether the host's main pointer is fine (a mouse, a touchpad), as the view last said; the
     // desktop window's always is.
     void setFinePointer(bool fine);

@@ -16,16 +16,31 @@ void Toast::show(std::optional<std::string> text, std::optional<Action> action) 
     const bool changed = text != text_ || action.has_value() || action_.has_value();
     text_ = std::move(text);
     action_ = text_ ? std::move(action) : std::nullopt;
-    if (text_) {
-        timer_ = scheduler_.setTimeout(action_ ? actionDuration : duration, [this] {
-            timer_.reset();
-            text_.reset();
-            action_.reset();
-            onChange_();
-        });
-    }
+    held_ = false;
+    startTimer();
     if (changed)
         onChange_();
+}
+
+void Toast::hold(bool held) {
+    if (!action_ || held == held_)
+        return;
+    held_ = held;
+    stopTimer();
+    if (!held_)
+        startTimer();
+}
+
+void Toast::startTimer() {
+    if (!text_)
+        return;
+    timer_ = scheduler_.setTimeout(action_ ? actionDuration : duration, [this] {
+        timer_.reset();
+        text_.reset();
+        action_.reset();
+        held_ = false;
+        onChange_();
+    });
 }
 
 std::optional<std::string> Toast::actionLabel() const {

@@ -33,8 +33,12 @@ class Toast {
     std::optional<std::string> actionLabel() const;
     // Removes the toast and runs its action; false when there is none.
     bool runAction();
+    // While the pointer rests on a toast with an action or the focus is in it, the toast stays;
+    // let go, it has its full time again. A new toast is not held.
+    void hold(bool held);
 
   private:
+    void startTimer();
     void stopTimer();
 
     platform::Scheduler &scheduler_;
@@ -42,6 +46,7 @@ class Toast {
     std::optional<std::string> text_;
     std::optional<Action> action_;
     std::optional<platform::Scheduler::TimerId> timer_;
+    bool held_ = false;
 };
 
 } // namespace zorpa::ui

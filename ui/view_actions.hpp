@@ -69,6 +69,9 @@ struct Pointer {
     bool fine = false; // the main pointer is a mouse or a touchpad
 };
 struct ToastAction {};
+struct ToastHold {
+    bool held = false; // the pointer rests on the toast or the focus is in it
+};
 } // namespace screen_actions
 
 using ScreenAction =
@@ -78,7 +81,8 @@ using ScreenAction =
                  screen_actions::OpenPicker, screen_actions::CloseSheet,
                  screen_actions::RefreshRates, screen_actions::OpenRatesSource,
                  screen_actions::InstallUpdate, screen_actions::SetKeypadOpen,
-                 screen_actions::Visibility, screen_actions::Pointer, screen_actions::ToastAction>;
+                 screen_actions::Visibility, screen_actions::Pointer, screen_actions::ToastAction,
+                 screen_actions::ToastHold>;
 
 namespace sheet_actions {
 struct Close {};
@@ -220,6 +224,7 @@ ZORPA_ACTION(sa::SetKeypadOpen, "setKeypadOpen", field("open", &A::open));
 ZORPA_ACTION(sa::Visibility, "visibility", field("visible", &A::visible));
 ZORPA_ACTION(sa::Pointer, "pointer", field("fine", &A::fine));
 ZORPA_ACTION(sa::ToastAction, "toastAction");
+ZORPA_ACTION(sa::ToastHold, "toastHold", field("held", &A::held));
 
 namespace sh = sheet_actions;
 ZORPA_ACTION(sh::Close, "close");
