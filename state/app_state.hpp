@@ -16,6 +16,9 @@ using core::RatesStatus;
 
 using CodeList = std::vector<std::string>;
 
+// The colours the interface shows: the system's choice, or always light or dark.
+enum class Theme { system, light, dark };
+
 // The one record of the program's state. A change replaces the fields it names and keeps every
 // other field the very same object, so that identity tells what changed.
 struct AppState {
@@ -31,6 +34,7 @@ struct AppState {
     std::shared_ptr<const History> history;
     bool keepHistory = true;
     bool haptics = true;
+    Theme theme = Theme::system;
 };
 
 } // namespace zorpa::state

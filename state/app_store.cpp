@@ -203,16 +203,55 @@ void AppStore::addCurrency(const std::string &code) {
     setState([&](AppState &s) { s.currencies = std::move(next); });
 }
 
-void AppStore::removeCurrency(const std::string &code) {
-    if (state_.currencies->size() <= 1)
-        return;
-    auto remaining = std::make_shared<CodeList>(*state_.currencies);
+std::optional<Removal> AppStore::removeCurrency(const std::string &code) {
+    const CodeList &list = *state_.currencies;
+    auto at = std::find(list.begin(), list.end(), code);
+    if (list.size() <= 1 || at == list.end())
+        return std::nullopt;
+    Removal removal;
+    removal.code = code;
+    removal.index = static_cast<std::size_t>(at - list.begin());
+    removal.adjustment = core::adjustmentOf(state_.adjustments, code);
+    auto remaining = std::make_shared<CodeList>(list);
     std::erase(*remaining, code);
-    if (remaining->empty())
-        return;
-    if (code == state_.active)
+    if (code == state_.active) {
+        removal.wasActive = true;
+        removal.expr = state_.expr;
+        removal.fresh = state_.fresh;
         setActive(remaining->front());
+        removal.activeAfter = state_.active;
+        removal.exprAfter = state_.expr;
+    }
     setState([&](AppState &s) { s.currencies = std::move(remaining); });
+    return removal;
+}
+
+void AppStore::putBack(const Removal &removal) {
+    const CodeList &list = *state_.currencies;
+    if (!core::isCurrencyCode(removal.code) ||
+        std::find(list.begin(), list.end(), removal.code) != list.end())
+        return;
+    auto codes = std::make_shared<CodeList>(list);
+    codes->insert(codes->begin() +
+                      static_cast<std::ptrdiff_t>(std::min(removal.index, list.size())),
+                  removal.code);
+    auto adjustments = state_.adjustments;
+    if (removal.adjustment && core::adjustmentOf(adjustments, removal.code) != removal.adjustment)
+        adjustments = core::withAdjustment(adjustments, removal.code, removal.adjustment);
+    const bool untouched = removal.wasActive && state_.active == removal.activeAfter &&
+                           state_.expr == removal.exprAfter;
+    if (removal.wasActive && !untouched) {
+        setActive(removal.code);
+    }
+    setState([&](AppState &s) {
+        s.currencies = std::move(codes);
+        s.adjustments = std::move(adjustments);
+        if (untouched) {
+            s.active = removal.code;
+            s.expr = removal.expr;
+            s.fresh = removal.fresh;
+        }
+    });
 }
 
 void AppStore::setCurrencies(CodeList codes) {
@@ -299,6 +338,10 @@ void AppStore::setKeepHistory(bool keep) {
 
 void AppStore::setHaptics(bool on) {
     setState([&](AppState &s) { s.haptics = on; });
+}
+
+void AppStore::setTheme(Theme theme) {
+    setState([&](AppState &s) { s.theme = theme; });
 }
 
 void AppStore::restoreState() {

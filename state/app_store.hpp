@@ -23,6 +23,20 @@ struct StoreServices {
     std::vector<std::string> ratesSources{};
 };
 
+// What removeCurrency took away: enough to put the currency back as it was.
+struct Removal {
+    std::string code;
+    std::size_t index = 0; // its place in the list
+    std::optional<core::Adjustment> adjustment;
+    // The removed currency was the active one: the calculation before the removal, and the
+    // active currency and expression the removal left.
+    bool wasActive = false;
+    std::string expr;
+    bool fresh = false;
+    std::string activeAfter;
+    std::string exprAfter;
+};
+
 // The single holder of the program's state and every action that changes it. Everything runs on
 // the interface thread; listeners are told synchronously after each change.
 class AppStore {
@@ -69,7 +83,12 @@ class AppStore {
     // the list at its end when it is not on it, and `expression` the expression as if typed.
     void showSum(const std::string &code, std::string expression);
     void addCurrency(const std::string &code);
-    void removeCurrency(const std::string &code);
+    // What was removed, none when nothing was (an unlisted code, the last one).
+    std::optional<Removal> removeCurrency(const std::string &code);
+    // Puts a removed currency back at its place, with its adjustment, in one change; when it was
+    // active and the calculation is still the one the removal left, the typed amount comes back
+    // as it was, else the amount is carried over as setActive does.
+    void putBack(const Removal &removal);
     void setCurrencies(CodeList codes);
     void refreshRates(bool force = false);
     void setKeypadOpen(bool open);
@@ -80,6 +99,7 @@ class AppStore {
     void clearHistory();
     void setKeepHistory(bool keep);
     void setHaptics(bool on);
+    void setTheme(Theme theme);
 
     // Selectors.
     std::optional<core::Decimal> currentValue() const;

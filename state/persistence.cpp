@@ -39,6 +39,25 @@ Json adjustmentsJson(const core::Adjustments &adjustments) {
     return json;
 }
 
+std::string_view themeName(Theme theme) {
+    switch (theme) {
+    case Theme::light:
+        return "light";
+    case Theme::dark:
+        return "dark";
+    case Theme::system:
+        break;
+    }
+    return "system";
+}
+
+std::optional<Theme> themeNamed(std::string_view name) {
+    for (Theme theme : {Theme::system, Theme::light, Theme::dark})
+        if (themeName(theme) == name)
+            return theme;
+    return std::nullopt;
+}
+
 Json persistedSubset(const AppState &state) {
     return Json{{"currencies", *state.currencies},
                 {"active", state.active},
@@ -49,7 +68,8 @@ Json persistedSubset(const AppState &state) {
                 {"adjustments", adjustmentsJson(*state.adjustments)},
                 {"history", historyJson(*state.history)},
                 {"keepHistory", state.keepHistory},
-                {"haptics", state.haptics}};
+                {"haptics", state.haptics},
+                {"theme", themeName(state.theme)}};
 }
 
 // The text of the last value seen, kept while that very object is in use: a key press changes
@@ -85,6 +105,7 @@ std::string storedText(const AppState &state) {
     text += ",\"history\":" + history.text(state.history, historyJson);
     text += std::string(",\"keepHistory\":") + flag(state.keepHistory);
     text += std::string(",\"haptics\":") + flag(state.haptics);
+    text += ",\"theme\":\"" + std::string(themeName(state.theme)) + "\"";
     text += "},\"version\":" + std::to_string(storedVersion) + "}";
     return text;
 }
@@ -224,6 +245,13 @@ static bool mergeFields(AppState &state, const Json &stored) {
                 *flag = on.get<bool>();
             return on.is_boolean();
         });
+    // A theme this build does not know, perhaps a later one's, shows the system's colours.
+    take("theme", [&](const Json &theme) {
+        auto named =
+            theme.is_string() ? themeNamed(theme.get_ref<const std::string &>()) : std::nullopt;
+        state.theme = named.value_or(Theme::system);
+        return named.has_value();
+    });
     take("adjustments", [&](const Json &all) { return takeAdjustments(state, all); });
     take("history", [&](const Json &list) { return takeHistory(state, list); });
     return whole;

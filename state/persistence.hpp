@@ -22,7 +22,11 @@ inline constexpr int storedVersion = 1;
 nlohmann::ordered_json historyJson(const History &history);
 nlohmann::ordered_json adjustmentsJson(const core::Adjustments &adjustments);
 
-// The ten stored fields of the record, in their order.
+// A theme's stored name ("system", "light", "dark"), and back; none for any other name.
+std::string_view themeName(Theme theme);
+std::optional<Theme> themeNamed(std::string_view name);
+
+// The stored fields of the record, in their order.
 nlohmann::ordered_json persistedSubset(const AppState &state);
 // Compact JSON of the envelope {"state": ..., "version": 1}, numbers as JavaScript writes them.
 std::string storedText(const AppState &state);

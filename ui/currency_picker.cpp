@@ -181,7 +181,9 @@ void CurrencyPicker::toggle(const std::string &code) {
         return;
     const state::CodeList &listed = *s.currencies;
     if (std::find(listed.begin(), listed.end(), code) != listed.end()) {
-        if (listed.size() > 1)
+        if (listed.size() > 1 && remove_)
+            remove_(code);
+        else if (listed.size() > 1)
             store_.removeCurrency(code);
         return;
     }

@@ -5,6 +5,7 @@
 #include "ui/sheet_frame.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,7 +78,10 @@ struct CurrencyPickerModel {
 // its search text is view state that goes with it.
 class CurrencyPicker {
   public:
-    explicit CurrencyPicker(state::AppStore &store) : store_(store) {}
+    // `remove` takes a listed currency off the list; the store's removeCurrency when none is given.
+    explicit CurrencyPicker(state::AppStore &store,
+                            std::function<void(const std::string &)> remove = {})
+        : store_(store), remove_(std::move(remove)) {}
 
     CurrencyPickerModel model() const;
 
@@ -94,6 +98,7 @@ class CurrencyPicker {
     const std::vector<CatalogueEntry> &catalogue() const;
 
     state::AppStore &store_;
+    std::function<void(const std::string &)> remove_;
     std::string search_;
 };
 

@@ -4,6 +4,7 @@
 #include "core/expression.hpp"
 #include "core/format.hpp"
 #include "core/locale_services.hpp"
+#include "ui/press_word.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -43,9 +44,11 @@ HistoryRowModel historyRow(const state::HistoryEntry &entry) {
 }
 
 HistorySheet::HistorySheet(state::AppStore &store, platform::Scheduler &scheduler,
-                           std::function<void()> onClose, std::function<void()> onChange)
+                           std::function<void()> onClose, std::function<void()> onChange,
+                           std::function<bool()> finePointer)
     : store_(store), scheduler_(scheduler), onClose_(std::move(onClose)),
-      onChange_(std::move(onChange)), clock_(scheduler.now()) {
+      onChange_(std::move(onChange)), finePointer_(std::move(finePointer)),
+      clock_(scheduler.now()) {
     clockTimer_ = scheduler_.setInterval(historyClockPeriod, [this] {
         clock_ = scheduler_.now();
         onChange_();
@@ -84,7 +87,9 @@ HistorySheetModel HistorySheet::model() const {
             out.rows.push_back(historyRow(entry));
         m.groups.push_back(std::move(out));
     }
-    m.footer = "Amounts use the rates at the time. Tap one to use it again with today's rates.";
+    m.footer = "Amounts use the rates at the time. " +
+               pressWord(finePointer_ && finePointer_(), true) +
+               " one to use it again with today's rates.";
     return m;
 }
 

@@ -51,8 +51,10 @@ struct HistorySheetModel {
 class HistorySheet {
   public:
     // `onChange` runs when the sheet's own clock or the clear button change what it shows.
+    // `finePointer` says whether the texts say click rather than tap.
     HistorySheet(state::AppStore &store, platform::Scheduler &scheduler,
-                 std::function<void()> onClose, std::function<void()> onChange);
+                 std::function<void()> onClose, std::function<void()> onChange,
+                 std::function<bool()> finePointer = {});
     ~HistorySheet();
     HistorySheet(const HistorySheet &) = delete;
     HistorySheet &operator=(const HistorySheet &) = delete;
@@ -75,6 +77,7 @@ class HistorySheet {
     platform::Scheduler &scheduler_;
     std::function<void()> onClose_;
     std::function<void()> onChange_;
+    std::function<bool()> finePointer_;
     platform::Millis clock_;
     bool armed_ = false;
     platform::Scheduler::TimerId clockTimer_;

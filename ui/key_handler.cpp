@@ -27,8 +27,26 @@ std::optional<std::string> keyboardKey(std::string_view key) {
     return std::nullopt;
 }
 
+// The program's own shortcuts with Control (Command on a Mac). Settings and the search work from
+// every sheet too, since a sheet is a panel that any other way of leaving also lets go; undo
+// leaves a text field its own undo.
+static std::optional<KeyDecision> shortcut(const KeyEvent &event) {
+    if (event.key == ",")
+        return KeyDecision{KeyAction::settings, {}};
+    if (event.key == "f")
+        return KeyDecision{KeyAction::find, {}};
+    if (event.key == "z" && !event.inTextField)
+        return KeyDecision{KeyAction::undo, {}};
+    return std::nullopt;
+}
+
 KeyDecision decideKey(const KeyEvent &event, const KeyContext &context) {
-    if (context.sheetOpen || event.alt || event.inTextField)
+    if (event.alt)
+        return {};
+    if (event.control || event.command)
+        if (auto decision = shortcut(event))
+            return *decision;
+    if (context.sheetOpen || event.inTextField)
         return {};
     // Enter presses the focused control; it is equals only where no control has the focus.
     if (event.key == "Enter" && event.onControl)

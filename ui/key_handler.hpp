@@ -30,6 +30,9 @@ enum class KeyAction {
     next,       // make the currency below the active one active
     press,      // send `key` to handleKey as not coming from the keypad
     endEditing, // leave the list's edit mode
+    settings,   // open the settings sheet, from the main screen or from another sheet
+    find,       // open the currency picker with its search field focused
+    undo,       // undo the last removal of a currency, while its toast offers that
 };
 
 struct KeyDecision {

@@ -6,6 +6,7 @@
 #include "core/format.hpp"
 #include "core/rates_refresh.hpp"
 #include "ui/amount_text_size.hpp"
+#include "ui/press_word.hpp"
 #include "ui/product_links.hpp"
 
 #include <algorithm>
@@ -109,7 +110,13 @@ void MainScreen::storeChanged(const state::AppState &next, const state::AppState
         next.rates == previous.rates && next.lastChecked == previous.lastChecked &&
         next.status == previous.status && next.keypadOpen == previous.keypadOpen &&
         next.adjustments == previous.adjustments && next.history == previous.history &&
-        next.keepHistory == previous.keepHistory && next.haptics == previous.haptics;
+        next.keepHistory == previous.keepHistory && next.haptics == previous.haptics &&
+        next.theme == previous.theme;
+    // Undo puts a removed currency back into the list as it was then; a later change of the list
+    // or of the adjustments would make that a different list.
+    if (toast_.actionLabel() &&
+        (next.currencies != previous.currencies || next.adjustments != previous.adjustments))
+        toast_.show(std::nullopt);
     changed(onlyExpression ? ScreenChange::liveTexts : ScreenChange::more);
 }
 
@@ -205,6 +212,10 @@ MainScreenModel MainScreen::model() const {
     m.keypadOpen = s.keypadOpen;
     m.openSheet = sheet_;
     m.toast = toast_.text();
+    m.toastAction = toast_.actionLabel();
+    m.searchFocus = searchFocus_;
+    m.finePointer = finePointer();
+    m.theme = s.theme;
     m.announcement = announcement_;
 
     const auto value = store_.currentValue();
@@ -218,7 +229,8 @@ MainScreenModel MainScreen::model() const {
     m.header.push_back({"settings", "Settings", "settings"});
 
     if (editing_)
-        m.hint = "Drag to reorder. Tap a currency to use your own rate or add a fee.";
+        m.hint = "Drag to reorder. " + pressWord(finePointer(), true) +
+                 " a currency to use your own rate or add a fee.";
 
     const auto rates = store_.currentRates();
     const std::string expression = core::isCompound(s.expr) ? core::formatExpression(s.expr) : "";
@@ -337,40 +349,6 @@ void MainScreen::shareSummary() {
     });
 }
 
-bool MainScreen::keyDown(const KeyEvent &event) {
-    const KeyDecision decision = decideKey(event, {sheet_.kind != SheetKind::none, editing_});
-    switch (decision.action) {
-    case KeyAction::ignore:
-        return false;
-    case KeyAction::copyActive:
-        copyRow(store_.getState().active);
-        return true;
-    case KeyAction::previous:
-    case KeyAction::next: {
-        // The list and the active code of this moment, not of the last drawing.
-        const state::AppState &s = store_.getState();
-        if (!s.currencies)
-            return true;
-        const state::CodeList &codes = *s.currencies;
-        auto it = std::find(codes.begin(), codes.end(), s.active);
-        if (it == codes.end())
-            return true;
-        if (decision.action == KeyAction::previous && it != codes.begin())
-            store_.setActive(*(it - 1));
-        else if (decision.action == KeyAction::next && it + 1 != codes.end())
-            store_.setActive(*(it + 1));
-        return true;
-    }
-    case KeyAction::press:
-        handleKey(decision.key, false);
-        return true;
-    case KeyAction::endEditing:
-        toggleEditing();
-        return true;
-    }
-    return false;
-}
-
 void MainScreen::rowClick(const std::string &code) {
     if (editing_) {
         openSheet({SheetKind::rate, code});
@@ -380,6 +358,22 @@ void MainScreen::rowClick(const std::string &code) {
         return;
     store_.setActive(code);
     store_.setKeypadOpen(true);
+}
+
+void MainScreen::removeRow(const std::string &code) {
+    auto removal = store_.removeCurrency(code);
+    if (!removal)
+        return;
+    toast_.show("Removed " + code, Toast::Action{"Undo", [this, removal = std::move(*removal)] {
+                                                     store_.putBack(removal);
+                                                 }});
+}
+
+void MainScreen::setFinePointer(bool fine) {
+    if (fine == finePointer_)
+        return;
+    finePointer_ = fine;
+    changed();
 }
 
 void MainScreen::copyRow(const std::string &code) {

@@ -88,7 +88,10 @@ class MainScreen {
 
     // Row controls.
     void rowClick(const std::string &code);
-    void removeRow(const std::string &code) { store_.removeCurrency(code); }
+    // Removes a currency and offers to undo that in the toast.
+    void removeRow(const std::string &code);
+    // Undoes the last removal while its toast shows; false when there is nothing to undo.
+    bool undo() { return toast_.runAction(); }
     void copyRow(const std::string &code);
     LongPress &rowPress(const std::string &code);
     void reorder(std::string_view dragged, std::string_view target);
@@ -104,6 +107,11 @@ class MainScreen {
     void setPendingUpdate(std::optional<PendingUpdate> update);
     void installUpdate();
     void showToast(std::optional<std::string> text) { toast_.show(std::move(text)); }
+    void holdToast(bool held) { toast_.hold(held); }
+    // Whether the host's main pointer is fine (a mouse, a touchpad), as the view last said; the
+    // desktop window's always is.
+    void setFinePointer(bool fine);
+    bool finePointer() const { return finePointer_ || host_.flags().inDesktopShell; }
 
     // Keypad controls.
     void keypadClick(const std::string &key);
@@ -145,6 +153,8 @@ class MainScreen {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     bool editing_ = false;
+    bool finePointer_ = false;
+    double searchFocus_ = 0;
     OpenSheet sheet_;
     Toast toast_;
     std::optional<PendingUpdate> pendingUpdate_;

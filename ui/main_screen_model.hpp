@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/app_state.hpp"
 #include "ui/keypad_keys.hpp"
 
 #include <optional>
@@ -64,10 +65,16 @@ struct MainScreenModel {
     std::optional<std::string> updateBanner;
     StatusLineModel status;
     std::optional<std::string> toast;
+    std::optional<std::string> toastAction; // the label of the toast's button ("Undo"), if any
     // The sum and its result in the active currency, read out politely once typing pauses.
     std::string announcement;
     bool keypadOpen = true;
     OpenSheet openSheet;
+    // Times the currency search was asked for from the keyboard; each new count moves the focus
+    // to the picker's search field.
+    double searchFocus = 0;
+    bool finePointer = false; // the texts say click rather than tap
+    state::Theme theme = state::Theme::system;
     bool operator==(const MainScreenModel &) const = default;
 };
 

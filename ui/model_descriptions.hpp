@@ -50,6 +50,11 @@ template <> struct Enum<LicencesState> {
     static constexpr std::array<std::string_view, 3> names{"loading", "loaded", "failed"};
 };
 
+template <> struct Enum<state::Theme> {
+    static constexpr std::string_view name = "Theme";
+    static constexpr std::array<std::string_view, 3> names{"system", "light", "dark"};
+};
+
 template <> struct Struct<OpenSheet> {
     static constexpr std::string_view name = "OpenSheet";
     static constexpr auto fields =
@@ -106,9 +111,13 @@ template <> struct Struct<MainScreenModel> {
         field("updateBanner", &M::updateBanner),
         field("status", &M::status),
         field("toast", &M::toast),
+        field("toastAction", &M::toastAction),
         field("announcement", &M::announcement),
         field("keypadOpen", &M::keypadOpen),
         field("openSheet", &M::openSheet),
+        field("searchFocus", &M::searchFocus),
+        field("finePointer", &M::finePointer),
+        field("theme", &M::theme),
     };
 };
 
@@ -264,6 +273,13 @@ template <> struct Struct<SwitchRowModel> {
                    field("checked", &M::checked)};
 };
 
+template <> struct Struct<ThemeOptionModel> {
+    using M = ThemeOptionModel;
+    static constexpr std::string_view name = "ThemeOptionModel";
+    static constexpr auto fields =
+        std::tuple{field("id", &M::id), field("label", &M::label), field("checked", &M::checked)};
+};
+
 template <> struct Struct<LinkRowModel> {
     using M = LinkRowModel;
     static constexpr std::string_view name = "LinkRowModel";
@@ -280,6 +296,8 @@ template <> struct Struct<SettingsSheetModel> {
         field("page", &M::page),
         field("preferencesTitle", &M::preferencesTitle),
         field("switches", &M::switches),
+        field("themeLabel", &M::themeLabel),
+        field("themes", &M::themes),
         field("ratesTitle", &M::ratesTitle),
         field("ratesText", &M::ratesText),
         field("aboutTitle", &M::aboutTitle),

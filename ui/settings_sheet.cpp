@@ -2,6 +2,7 @@
 
 #include "core/format.hpp"
 #include "ui/about_info.hpp"
+#include "ui/press_word.hpp"
 #include "ui/product_links.hpp"
 
 #include <utility>
@@ -22,9 +23,10 @@ bool canShare(const platform::HostFlags &flags) {
 
 SettingsSheet::SettingsSheet(state::AppStore &store, platform::Scheduler &scheduler,
                              platform::Host &host, platform::Http &http,
-                             std::function<void()> onChange)
+                             std::function<void()> onChange, std::function<bool()> finePointer)
     : store_(store), scheduler_(scheduler), host_(host), http_(http),
-      onChange_(std::move(onChange)), clock_(scheduler.now()) {
+      onChange_(std::move(onChange)), finePointer_(std::move(finePointer)),
+      clock_(scheduler.now()) {
     clockTimer_ = scheduler_.setInterval(settingsClockPeriod, [this] {
         clock_ = scheduler_.now();
         onChange_();
@@ -69,6 +71,11 @@ SettingsSheetModel SettingsSheet::model() const {
         {"history", "Keep calculation history",
          s.keepHistory ? "Saved only on this device" : "Turning it on starts a new history",
          s.keepHistory});
+    m.themeLabel = "Theme";
+    for (auto [theme, label] : {std::pair{state::Theme::system, "System"},
+                                {state::Theme::light, "Light"},
+                                {state::Theme::dark, "Dark"}})
+        m.themes.push_back({theme, label, s.theme == theme});
 
     m.ratesTitle = "Exchange rates";
     const std::string source = s.rates ? s.rates->source() : "";
@@ -76,8 +83,8 @@ SettingsSheetModel SettingsSheet::model() const {
         s.rates ? core::relativeTime(s.rates->updatedAt(), clock_).value_or("") : "";
     m.ratesText = "From " + source + ", updated " + age +
                   ". Rates are for information only and can differ from what your bank or money "
-                  "changer charges. To use their rate or add a card fee, tap the pencil and then a "
-                  "currency.";
+                  "changer charges. To use their rate or add a card fee, " +
+                  pressWord(finePointer_ && finePointer_()) + " the pencil and then a currency.";
 
     m.aboutTitle = "About";
     if (canShare(flags))
@@ -103,6 +110,11 @@ void SettingsSheet::setSwitch(const std::string &id, bool on) {
         store_.setKeepHistory(on);
     else if (id == "haptics" && hasHaptics(host_.flags()))
         store_.setHaptics(on);
+}
+
+void SettingsSheet::setTheme(state::Theme theme) {
+    if (page_ == SettingsPage::main)
+        store_.setTheme(theme);
 }
 
 void SettingsSheet::openLink(const std::string &id) {

@@ -33,6 +33,13 @@ struct LinkRowModel {
     bool operator==(const LinkRowModel &) const = default;
 };
 
+struct ThemeOptionModel {
+    state::Theme id = state::Theme::system;
+    std::string label;
+    bool checked = false;
+    bool operator==(const ThemeOptionModel &) const = default;
+};
+
 enum class LicencesState { loading, loaded, failed };
 
 struct SettingsSheetModel {
@@ -41,6 +48,8 @@ struct SettingsSheetModel {
 
     std::string preferencesTitle;
     std::vector<SwitchRowModel> switches;
+    std::string themeLabel; // the name of the theme's radio group
+    std::vector<ThemeOptionModel> themes;
     std::string ratesTitle;
     std::string ratesText;
     std::string aboutTitle;
@@ -56,9 +65,11 @@ struct SettingsSheetModel {
 // The preferences, the rates' source and age, the links and the licence list.
 class SettingsSheet {
   public:
-    // `onChange` runs when the sheet's page, clock or licence text change what it shows.
+    // `onChange` runs when the sheet's page, clock or licence text change what it shows;
+    // `finePointer` says whether the texts say click rather than tap.
     SettingsSheet(state::AppStore &store, platform::Scheduler &scheduler, platform::Host &host,
-                  platform::Http &http, std::function<void()> onChange);
+                  platform::Http &http, std::function<void()> onChange,
+                  std::function<bool()> finePointer = {});
     ~SettingsSheet();
     SettingsSheet(const SettingsSheet &) = delete;
     SettingsSheet &operator=(const SettingsSheet &) = delete;
@@ -67,6 +78,7 @@ class SettingsSheet {
 
     // A switch row's click: `on` is the state it asks for.
     void setSwitch(const std::string &id, bool on);
+    void setTheme(state::Theme theme);
     // A link row's click; "licenses" opens the licence page, which loads the list again.
     void openLink(const std::string &id);
     // The maker's site in the about line.
@@ -85,6 +97,7 @@ class SettingsSheet {
     platform::Host &host_;
     platform::Http &http_;
     std::function<void()> onChange_;
+    std::function<bool()> finePointer_;
     SettingsPage page_ = SettingsPage::main;
     platform::Millis clock_;
     platform::Scheduler::TimerId clockTimer_;

@@ -35,18 +35,21 @@ void SheetController::sync() {
     case SheetKind::none:
         break;
     case SheetKind::add:
-        picker_ = std::make_unique<CurrencyPicker>(store_);
+        picker_ = std::make_unique<CurrencyPicker>(
+            store_, [this](const std::string &code) { screen_.removeRow(code); });
         break;
     case SheetKind::rate:
         rateSheet_ = std::make_unique<RateSheet>(store_, open.code, [this] { close(); });
         break;
     case SheetKind::history:
         historySheet_ = std::make_unique<HistorySheet>(
-            store_, scheduler_, [this] { close(); }, [this] { changed(); });
+            store_, scheduler_, [this] { close(); }, [this] { changed(); },
+            [this] { return screen_.finePointer(); });
         break;
     case SheetKind::settings:
-        settingsSheet_ = std::make_unique<SettingsSheet>(store_, scheduler_, host_, http_,
-                                                         [this] { changed(); });
+        settingsSheet_ = std::make_unique<SettingsSheet>(
+            store_, scheduler_, host_, http_, [this] { changed(); },
+            [this] { return screen_.finePointer(); });
         break;
     }
 }
@@ -144,6 +147,9 @@ void SheetController::act(const SheetAction &action) {
                         if (row.id == x.id)
                             s.setSwitch(x.id, !row.checked);
                 });
+            },
+            [&](const a::Theme &x) {
+                with(settingsSheet_, [&](SettingsSheet &s) { s.setTheme(x.theme); });
             },
             [&](const a::Link &x) {
                 with(settingsSheet_, [&](SettingsSheet &s) { s.openLink(x.id); });

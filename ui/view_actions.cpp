@@ -191,6 +191,9 @@ void perform(MainScreen &screen, state::AppStore &store, const ScreenAction &act
             [&](const a::InstallUpdate &) { screen.installUpdate(); },
             [&](const a::SetKeypadOpen &x) { store.setKeypadOpen(x.open); },
             [&](const a::Visibility &x) { screen.visibilityChanged(x.visible); },
+            [&](const a::Pointer &x) { screen.setFinePointer(x.fine); },
+            [&](const a::ToastAction &) { screen.undo(); },
+            [&](const a::ToastHold &x) { screen.holdToast(x.held); },
         },
         action);
 }

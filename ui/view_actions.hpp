@@ -65,6 +65,13 @@ struct SetKeypadOpen {
 struct Visibility {
     bool visible = true;
 };
+struct Pointer {
+    bool fine = false; // the main pointer is a mouse or a touchpad
+};
+struct ToastAction {};
+struct ToastHold {
+    bool held = false; // the pointer rests on the toast or the focus is in it
+};
 } // namespace screen_actions
 
 using ScreenAction =
@@ -74,7 +81,8 @@ using ScreenAction =
                  screen_actions::OpenPicker, screen_actions::CloseSheet,
                  screen_actions::RefreshRates, screen_actions::OpenRatesSource,
                  screen_actions::InstallUpdate, screen_actions::SetKeypadOpen,
-                 screen_actions::Visibility>;
+                 screen_actions::Visibility, screen_actions::Pointer, screen_actions::ToastAction,
+                 screen_actions::ToastHold>;
 
 namespace sheet_actions {
 struct Close {};
@@ -114,18 +122,23 @@ struct Clear {};
 struct Switch {
     std::string id;
 };
+struct Theme {
+    state::Theme theme = state::Theme::system;
+};
 struct Link {
     std::string id;
 };
 struct About {};
 } // namespace sheet_actions
 
-using SheetAction = std::variant<
-    sheet_actions::Close, sheet_actions::Back, sheet_actions::Escape, sheet_actions::Search,
-    sheet_actions::Toggle, sheet_actions::AddFirstResult, sheet_actions::Compare,
-    sheet_actions::Mode, sheet_actions::Fee, sheet_actions::Preset, sheet_actions::Rate,
-    sheet_actions::Flip, sheet_actions::Save, sheet_actions::Restore, sheet_actions::Remove,
-    sheet_actions::Clear, sheet_actions::Switch, sheet_actions::Link, sheet_actions::About>;
+using SheetAction =
+    std::variant<sheet_actions::Close, sheet_actions::Back, sheet_actions::Escape,
+                 sheet_actions::Search, sheet_actions::Toggle, sheet_actions::AddFirstResult,
+                 sheet_actions::Compare, sheet_actions::Mode, sheet_actions::Fee,
+                 sheet_actions::Preset, sheet_actions::Rate, sheet_actions::Flip,
+                 sheet_actions::Save, sheet_actions::Restore, sheet_actions::Remove,
+                 sheet_actions::Clear, sheet_actions::Switch, sheet_actions::Theme,
+                 sheet_actions::Link, sheet_actions::About>;
 
 // An action from its JSON text ({"type": "rowClick", "code": "EUR"}), or why it was refused.
 struct ParsedScreenAction {
@@ -209,6 +222,9 @@ ZORPA_ACTION(sa::OpenRatesSource, "openRatesSource");
 ZORPA_ACTION(sa::InstallUpdate, "installUpdate");
 ZORPA_ACTION(sa::SetKeypadOpen, "setKeypadOpen", field("open", &A::open));
 ZORPA_ACTION(sa::Visibility, "visibility", field("visible", &A::visible));
+ZORPA_ACTION(sa::Pointer, "pointer", field("fine", &A::fine));
+ZORPA_ACTION(sa::ToastAction, "toastAction");
+ZORPA_ACTION(sa::ToastHold, "toastHold", field("held", &A::held));
 
 namespace sh = sheet_actions;
 ZORPA_ACTION(sh::Close, "close");
@@ -228,6 +244,7 @@ ZORPA_ACTION(sh::Restore, "restore", field("id", &A::id));
 ZORPA_ACTION(sh::Remove, "remove", field("id", &A::id));
 ZORPA_ACTION(sh::Clear, "clear");
 ZORPA_ACTION(sh::Switch, "switch", field("id", &A::id));
+ZORPA_ACTION(sh::Theme, "theme", field("theme", &A::theme));
 ZORPA_ACTION(sh::Link, "link", field("id", &A::id));
 ZORPA_ACTION(sh::About, "about");
 

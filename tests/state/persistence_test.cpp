@@ -16,7 +16,7 @@ class PersistenceTest : public ::testing::Test, public testing::StoreFixture {
     Json stored() const { return Json::parse(storage.items.at(std::string(storageKey))); }
 };
 
-TEST_F(PersistenceTest, EveryChangeWritesTheEnvelopeWithTheTenFieldsInOrder) {
+TEST_F(PersistenceTest, EveryChangeWritesTheEnvelopeWithItsFieldsInOrder) {
     store.press("1");
     store.press("2");
     store.press("+");
@@ -29,7 +29,7 @@ TEST_F(PersistenceTest, EveryChangeWritesTheEnvelopeWithTheTenFieldsInOrder) {
         members.push_back(key);
     EXPECT_EQ(members, (std::vector<std::string>{"currencies", "active", "expr", "rates",
                                                  "lastChecked", "keypadOpen", "adjustments",
-                                                 "history", "keepHistory", "haptics"}));
+                                                 "history", "keepHistory", "haptics", "theme"}));
     EXPECT_EQ(envelope["state"]["expr"], "12+");
     const std::string &text = storage.writes.back();
     for (const char *loose : {"\": ", ", \"", "\n", "{ ", "[ "})
@@ -102,6 +102,36 @@ TEST_F(PersistenceTest, WhatWasStoredDecidesTheRestore) {
         EXPECT_EQ(result.state.expr, c.expr);
         EXPECT_EQ(result.state.currencies.get(), initial.currencies.get());
         EXPECT_TRUE(result.state.haptics);
+    }
+}
+
+TEST_F(PersistenceTest, ThemeSurvivesARestartAndAnUnknownOneReadsAsSystem) {
+    store.setTheme(Theme::dark);
+    EXPECT_EQ(stored()["state"]["theme"], "dark");
+    AppStore restarted({http, clock, &storage}, StoreFixture::usdFirst());
+    restarted.restoreState();
+    EXPECT_EQ(restarted.getState().theme, Theme::dark);
+
+    // Merged over a record whose theme is dark, so that "reads as system" shows.
+    struct Case {
+        const char *stored;
+        Theme theme;
+        bool whole;
+    };
+    const Case cases[] = {
+        {R"({"state":{"expr":"7","theme":"light"}})", Theme::light, true},
+        {R"({"state":{"expr":"7"}})", Theme::dark, true},
+        {R"({"state":{"expr":"7","theme":"sepia"}})", Theme::system, false},
+        {R"({"state":{"expr":"7","theme":2}})", Theme::system, false},
+    };
+    AppState current = StoreFixture::usdFirst();
+    current.theme = Theme::dark;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        RestoreResult result = mergeStored(current, std::string_view(c.stored));
+        EXPECT_EQ(result.state.theme, c.theme);
+        EXPECT_EQ(result.whole, c.whole);
+        EXPECT_EQ(result.state.expr, "7") << "the rest of the record is kept";
     }
 }
 

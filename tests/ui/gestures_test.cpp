@@ -157,6 +157,29 @@ TEST(Toast, ASecondToastReplacesTheFirstAndStaysTheFullTime) {
     EXPECT_EQ(scheduler.pending(), 0u);
 }
 
+TEST(Toast, AnActionStaysLongerAndWhileHeld) {
+    fakes::ManualScheduler scheduler;
+    Toast toast(scheduler, [] {});
+    int undone = 0;
+    toast.show("Removed EUR", Toast::Action{"Undo", [&] { ++undone; }});
+    scheduler.advance(Toast::actionDuration - 1);
+    toast.hold(true);
+    scheduler.advance(60'000);
+    EXPECT_EQ(toast.actionLabel(), "Undo") << "held, it stays";
+    toast.hold(false);
+    scheduler.advance(Toast::actionDuration - 1);
+    EXPECT_TRUE(toast.text()) << "let go, it has its full time again";
+    scheduler.advance(1);
+    EXPECT_FALSE(toast.text());
+    EXPECT_FALSE(toast.runAction()) << "the action went with it";
+    EXPECT_EQ(undone, 0);
+
+    toast.show("Copied 1.00 USD");
+    toast.hold(true);
+    scheduler.advance(Toast::duration);
+    EXPECT_FALSE(toast.text()) << "a toast without an action is not held";
+}
+
 TEST(Toast, NothingRemovesAShowingToast) {
     fakes::ManualScheduler scheduler;
     Toast toast(scheduler, [] {});

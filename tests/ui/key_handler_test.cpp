@@ -68,6 +68,10 @@ TEST(DecideKey, FollowsSheetModifiersFieldsSelectionAndMap) {
         change(e);
         return e;
     };
+    const auto ctrl = [&](std::string k) {
+        return with(key(std::move(k)), [](KeyEvent &e) { e.control = true; });
+    };
+    const auto inField = [](KeyEvent &e) { e.inTextField = true; };
     const std::vector<Case> cases{
         {"digit", key("5"), screen, {KeyAction::press, "5"}},
         {"enter is equals", key("Enter"), screen, {KeyAction::press, "="}},
@@ -130,6 +134,24 @@ TEST(DecideKey, FollowsSheetModifiersFieldsSelectionAndMap) {
          {KeyAction::press, "7"}},
         {"escape leaves edit mode", key("Escape"), editing, {KeyAction::endEditing, ""}},
         {"delete still clears in edit mode", key("Delete"), editing, {KeyAction::press, "clear"}},
+        {"control comma opens settings", ctrl(","), screen, {KeyAction::settings, ""}},
+        {"command comma opens settings",
+         with(key(","), [](KeyEvent &e) { e.command = true; }),
+         screen,
+         {KeyAction::settings, ""}},
+        {"control comma from a sheet", ctrl(","), sheet, {KeyAction::settings, ""}},
+        {"control f finds", ctrl("f"), screen, {KeyAction::find, ""}},
+        {"control f from the search field", with(ctrl("f"), inField), sheet, {KeyAction::find, ""}},
+        {"alt control f is not ours",
+         with(ctrl("f"), [](KeyEvent &e) { e.alt = true; }),
+         screen,
+         {}},
+        {"control z undoes", ctrl("z"), screen, {KeyAction::undo, ""}},
+        {"control z in a sheet undoes", ctrl("z"), sheet, {KeyAction::undo, ""}},
+        {"control z in a text field is the field's", with(ctrl("z"), inField), sheet, {}},
+        {"control shift z is not undo", ctrl("Z"), screen, {}},
+        {"control q is the window's", ctrl("q"), screen, {}},
+        {"control w is the window's", ctrl("w"), screen, {}},
         {"escape in edit mode with a sheet open is the sheet's",
          key("Escape"),
          KeyContext{.sheetOpen = true, .editing = true},

@@ -129,6 +129,22 @@ TEST(SettingsSheet, HapticsSwitchChangesTheStore) {
     EXPECT_TRUE(desktop.store.getState().haptics);
 }
 
+TEST(SettingsSheet, ThemeChoiceIsSystemUntilOneIsChosen) {
+    SettingsFixture f;
+    const auto checked = [&] {
+        std::string ids;
+        for (const auto &option : f.sheet.model().themes)
+            ids += std::string(option.checked ? "[" : "") + option.label +
+                   (option.checked ? "] " : " ");
+        return ids;
+    };
+    EXPECT_EQ(f.sheet.model().themeLabel, "Theme");
+    EXPECT_EQ(checked(), "[System] Light Dark ");
+    f.sheet.setTheme(state::Theme::dark);
+    EXPECT_EQ(f.store.getState().theme, state::Theme::dark);
+    EXPECT_EQ(checked(), "System Light [Dark] ");
+}
+
 TEST(SettingsSheet, HistorySwitchEmptiesTheHistoryAndChangesItsHint) {
     SettingsFixture f;
     f.type("12+3");

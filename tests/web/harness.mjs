@@ -65,11 +65,13 @@ export class Harness {
 
   // A page of a fresh profile; `feed` is 'valid', 'failing' or a delay in ms before a valid answer.
   // Every other rate source (the fallbacks after the feed) fails unless `fallback` is 'provider'.
-  async open({ feed = 'valid', fallback = 'failing', width = 420, height = 860, locale = 'en-US', colorScheme = 'light', storage } = {}) {
+  // `touch` makes a phone's context, whose main pointer is coarse; otherwise it is a mouse.
+  async open({ feed = 'valid', fallback = 'failing', width = 420, height = 860, locale = 'en-US', colorScheme = 'light', storage, touch = false } = {}) {
     const context = await this.browser.newContext({
       viewport: { width, height },
       locale,
       colorScheme,
+      ...(touch ? { hasTouch: true, isMobile: true } : {}),
       deviceScaleFactor: 2,
       // The offline worker has its own tests; here every feed request must reach the route.
       serviceWorkers: 'block',

@@ -4,6 +4,7 @@ import { MainScreen } from './components/main-screen';
 import { keepScreenSoon, takeHeldInput } from './first-screen';
 import { followFocusModality, onFocusedControl } from './focus-modality';
 import { LiveRows } from './live-texts';
+import { applyTheme } from './theme';
 import type { MainScreenModel } from './generated/view-types';
 
 // Text fields keep their keys; every other target lets the engine decide.
@@ -14,6 +15,9 @@ function inTextField(target: EventTarget | null): boolean {
   if (target instanceof HTMLInputElement) return textInputTypes.has(target.type);
   return target instanceof HTMLElement && target.isContentEditable;
 }
+
+// A mouse or a touchpad as the main pointer; a tablet mode or a docked keyboard can change it.
+const finePointer = window.matchMedia('(pointer: fine)');
 
 function textSelected(): boolean {
   const selection = window.getSelection();
@@ -31,6 +35,8 @@ export function App({ engine }: { engine: Engine }) {
   const texts = useMemo(() => readTexts(engine), [engine]);
   const live = useMemo(() => new LiveRows(), []);
   const [model, setModel] = useState(() => {
+    // The engine picks the texts for the pointer the page has, before the first of them is drawn.
+    act(engine, { type: 'pointer', fine: finePointer.matches });
     const first = readModel(engine);
     live.update(first.rows);
     return first;
@@ -82,6 +88,8 @@ export function App({ engine }: { engine: Engine }) {
       );
       if (consumed) event.preventDefault();
     };
+    const onPointer = () => act(engine, { type: 'pointer', fine: finePointer.matches });
+    finePointer.addEventListener('change', onPointer);
     document.addEventListener('visibilitychange', onVisibility);
     const stopFollowingFocus = followFocusModality();
     window.addEventListener('keydown', onKey);
@@ -93,10 +101,14 @@ export function App({ engine }: { engine: Engine }) {
     }
     return () => {
       document.removeEventListener('visibilitychange', onVisibility);
+      finePointer.removeEventListener('change', onPointer);
       window.removeEventListener('keydown', onKey);
       stopFollowingFocus();
     };
   }, [engine]);
+
+  // Before the paint, so that a change of theme shows at once in every colour.
+  useLayoutEffect(() => applyTheme(model.theme), [model.theme]);
 
   // After the first paint: the screen's timers and its first rates refresh start from there.
   useEffect(() => {

@@ -1,6 +1,9 @@
 import '@fontsource-variable/inter';
 import './styles.css';
 import { dropKeptScreen, showsKeptScreen } from './first-screen';
+import { applyStoredTheme } from './theme';
+
+applyStoredTheme();
 
 // The page paints nothing while scripts run. A main screen kept from the last run, which the
 // start page may carry, gets its paint before the interface's code and engine load.

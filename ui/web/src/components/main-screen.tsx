@@ -13,7 +13,7 @@ import {
 import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { Download, Plus, RotateCw, WifiOff } from 'lucide-preact';
 import { memo } from 'preact/compat';
-import { useMemo } from 'preact/hooks';
+import { useMemo, useRef } from 'preact/hooks';
 import { act, type Engine } from '../engine';
 import type { LiveRows } from '../live-texts';
 import type { HeaderButtonModel, MainScreenModel, ScreenTexts } from '../generated/view-types';
@@ -108,19 +108,52 @@ const CurrencyList = memo(
   (a, b) => a.model.rows === b.model.rows && a.model.editing === b.model.editing && a.model.hint === b.model.hint,
 );
 
+// A toast with a button stays while the pointer rests on it or the focus is in it.
+function Toast({ engine, text, action }: { engine: Engine; text: string; action: string | null }) {
+  const hold = useRef({ pointer: false, focus: false, sent: false });
+  const follow = (change: Partial<{ pointer: boolean; focus: boolean }>) => {
+    Object.assign(hold.current, change);
+    const held = hold.current.pointer || hold.current.focus;
+    if (held === hold.current.sent) return;
+    hold.current.sent = held;
+    act(engine, { type: 'toastHold', held });
+  };
+  return (
+    <div
+      class={`animate-fade flex items-center gap-3 rounded-full bg-zinc-900 px-4 py-2 text-sm font-medium whitespace-nowrap text-white shadow-lg dark:bg-white dark:text-zinc-900 ${
+        action !== null ? 'pointer-events-auto' : ''
+      }`}
+      {...(action !== null
+        ? {
+            onPointerEnter: () => follow({ pointer: true }),
+            onPointerLeave: () => follow({ pointer: false }),
+            onFocusIn: () => follow({ focus: true }),
+            onFocusOut: () => follow({ focus: false }),
+          }
+        : {})}
+    >
+      {text}
+      {action !== null && (
+        <button
+          type="button"
+          class="-my-1 -mr-2 rounded-full px-2 py-1 font-semibold text-emerald-400 transition-colors hover:bg-white/10 dark:text-emerald-700 dark:hover:bg-zinc-900/10"
+          aria-keyshortcuts="Control+Z"
+          onClick={() => act(engine, { type: 'toastAction' })}
+        >
+          {action}
+        </button>
+      )}
+    </div>
+  );
+}
+
 function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging' | 'live'>) {
   const { status } = model;
   return (
     <div class="relative flex items-center justify-center gap-1.5 px-4 pt-1 text-xs text-zinc-600 dark:text-zinc-400">
-      <div class="pointer-events-none absolute bottom-full left-1/2 mb-2 -translate-x-1/2" role="status" aria-live="polite" data-toast>
-        {model.toast !== null && (
-          <div
-            key={model.toast}
-            class="animate-fade rounded-full bg-zinc-900 px-4 py-2 text-sm font-medium whitespace-nowrap text-white shadow-lg dark:bg-white dark:text-zinc-900"
-          >
-            {model.toast}
-          </div>
-        )}
+      {/* Above an open sheet too, so that an undo offered from the currency picker can be seen. */}
+      <div class="pointer-events-none absolute bottom-full left-1/2 z-[60] mb-2 -translate-x-1/2" role="status" aria-live="polite" data-toast>
+        {model.toast !== null && <Toast key={model.toast} engine={engine} text={model.toast} action={model.toastAction} />}
       </div>
       {status.offline && <WifiOff size={14} class="shrink-0 text-amber-500" aria-hidden="true" />}
       <p class="min-w-0 truncate">
@@ -189,7 +222,7 @@ export function MainScreen(props: MainScreenProps) {
         </p>
         <Keypad engine={engine} texts={texts} open={model.keypadOpen} />
       </main>
-      <Sheets engine={engine} sheet={model.openSheet} />
+      <Sheets engine={engine} sheet={model.openSheet} finePointer={model.finePointer} searchFocus={model.searchFocus} />
     </div>
   );
 }

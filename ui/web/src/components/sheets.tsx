@@ -5,6 +5,9 @@ import type { OpenSheet } from '../generated/view-types';
 interface SheetsProps {
   engine: Engine;
   sheet: OpenSheet;
+  // The sheets' texts follow the pointer; a new count moves the focus to the picker's search.
+  finePointer: boolean;
+  searchFocus: number;
 }
 
 type Layer = (typeof import('../sheets/sheet-layer'))['SheetLayer'];
@@ -15,7 +18,7 @@ const loadLayer = () => (loading ??= import('../sheets/sheet-layer').then((modul
 
 // Where the open sheet is drawn over the main screen: the currency picker ('add'), the history,
 // the settings and the rate sheet of `sheet.code`.
-export function Sheets({ engine, sheet }: SheetsProps) {
+export function Sheets({ engine, sheet, finePointer, searchFocus }: SheetsProps) {
   const [layer, setLayer] = useState<{ SheetLayer: Layer } | null>(null);
   const wanted = sheet.kind !== 'none';
   useEffect(() => {
@@ -29,5 +32,5 @@ export function Sheets({ engine, sheet }: SheetsProps) {
     };
   }, [layer, wanted]);
   if (!layer) return null;
-  return <layer.SheetLayer engine={engine} sheet={sheet} />;
+  return <layer.SheetLayer engine={engine} sheet={sheet} finePointer={finePointer} searchFocus={searchFocus} />;
 }

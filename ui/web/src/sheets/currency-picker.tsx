@@ -1,6 +1,6 @@
 import { Check, Plus, Search } from 'lucide-preact';
 import { memo } from 'preact/compat';
-import { useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import { FlagBadge } from '../components/flag-badge';
 import { focusFromKeyboard } from '../focus-modality';
 import { act, type SheetEngine } from './sheet-engine';
@@ -103,8 +103,21 @@ function moveAmongRows(event: KeyboardEvent, search: HTMLInputElement | null) {
   event.preventDefault();
 }
 
-export function CurrencyPicker({ engine, model }: { engine: SheetEngine; model: PickerModel }) {
+interface PickerProps {
+  engine: SheetEngine;
+  model: PickerModel;
+  // A new count asks for the search again: the field gets the focus with its text selected.
+  searchFocus: number;
+}
+
+export function CurrencyPicker({ engine, model, searchFocus }: PickerProps) {
   const search = useRef<HTMLInputElement>(null);
+  const firstSearch = useRef(searchFocus);
+  useLayoutEffect(() => {
+    if (searchFocus === firstSearch.current) return;
+    search.current?.focus({ preventScroll: true });
+    search.current?.select();
+  }, [searchFocus]);
   // With two sections the first is the popular one; its rows stay drawn while a search hides it.
   const popularSection = model.sections.length > 1 ? (model.sections[0] ?? null) : null;
   const listSection = model.sections[model.sections.length - 1] ?? null;

@@ -1,5 +1,5 @@
 import { ArrowLeftRight } from 'lucide-preact';
-import { useRef } from 'preact/hooks';
+import { ChoiceGroup } from './choice-group';
 import { act, type SheetEngine } from './sheet-engine';
 import { SheetFrame } from './sheet-frame';
 import type { RateSheetModel } from '../generated/view-types';
@@ -11,44 +11,7 @@ const note = 'text-sm text-zinc-600 dark:text-zinc-400';
 const strong = 'font-medium text-zinc-900 tabular-nums dark:text-zinc-100';
 
 function ModeSwitch({ engine, model }: { engine: SheetEngine; model: RateSheetModel }) {
-  const group = useRef<HTMLDivElement>(null);
-  // Arrow keys move the choice along the group, as in any radio group.
-  const onKeyDown = (event: KeyboardEvent) => {
-    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
-    if (!step) return;
-    event.preventDefault();
-    const index = model.modes.findIndex((mode) => mode.checked);
-    const next = model.modes[(index + step + model.modes.length) % model.modes.length];
-    if (!next) return;
-    act(engine, { type: 'mode', mode: next.id });
-    group.current?.querySelector<HTMLElement>(`[data-mode="${next.id}"]`)?.focus();
-  };
-  return (
-    <div
-      ref={group}
-      role="radiogroup"
-      aria-label={model.modeLabel}
-      class="mt-4 grid grid-cols-3 gap-1 rounded-xl bg-zinc-200/80 p-1 dark:bg-zinc-800"
-      onKeyDown={onKeyDown}
-    >
-      {model.modes.map((mode) => (
-        <button
-          key={mode.id}
-          type="button"
-          role="radio"
-          aria-checked={mode.checked}
-          tabIndex={mode.checked ? 0 : -1}
-          data-mode={mode.id}
-          class={`rounded-lg py-1.5 text-sm font-medium transition-colors ${
-            mode.checked ? 'bg-white shadow-sm dark:bg-zinc-700' : 'text-zinc-600 dark:text-zinc-400'
-          }`}
-          onClick={() => act(engine, { type: 'mode', mode: mode.id })}
-        >
-          {mode.label}
-        </button>
-      ))}
-    </div>
-  );
+  return <ChoiceGroup label={model.modeLabel} choices={model.modes} onChoose={(mode) => act(engine, { type: 'mode', mode })} class="mt-4" />;
 }
 
 function FeeBody({ engine, model }: { engine: SheetEngine; model: RateSheetModel }) {

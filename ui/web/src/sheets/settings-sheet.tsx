@@ -1,6 +1,7 @@
 import { ChevronRight, ExternalLink } from 'lucide-preact';
 import type { RefObject } from 'preact';
 import { useId, useLayoutEffect, useRef } from 'preact/hooks';
+import { ChoiceGroup } from './choice-group';
 import { act, type SheetEngine } from './sheet-engine';
 import { SectionTitle, SheetFrame } from './sheet-frame';
 import type { SettingsSheetModel } from '../generated/view-types';
@@ -50,6 +51,22 @@ function SwitchRow({ label, hint, checked, onChange }: SwitchRowProps) {
   );
 }
 
+function ThemeRow({ engine, model }: { engine: SheetEngine; model: SettingsSheetModel }) {
+  return (
+    <div class="flex items-center gap-3 px-2 py-2.5">
+      <span class="min-w-0 flex-1" aria-hidden="true">
+        {model.themeLabel}
+      </span>
+      <ChoiceGroup
+        label={model.themeLabel}
+        choices={model.themes}
+        onChoose={(theme) => act(engine, { type: 'theme', theme })}
+        class="w-56 shrink-0"
+      />
+    </div>
+  );
+}
+
 function MainPage({ engine, model, licencesRow }: { engine: SheetEngine; model: SettingsSheetModel; licencesRow: RefObject<HTMLButtonElement> }) {
   return (
     <>
@@ -57,6 +74,7 @@ function MainPage({ engine, model, licencesRow }: { engine: SheetEngine; model: 
       {model.switches.map((row) => (
         <SwitchRow key={row.id} label={row.label} hint={row.hint} checked={row.checked} onChange={() => act(engine, { type: 'switch', id: row.id })} />
       ))}
+      <ThemeRow engine={engine} model={model} />
       <SectionTitle>{model.ratesTitle}</SectionTitle>
       <p class="px-2 pb-1 text-sm text-zinc-600 dark:text-zinc-400">{model.ratesText}</p>
       <SectionTitle>{model.aboutTitle}</SectionTitle>

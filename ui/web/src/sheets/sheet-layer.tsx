@@ -9,7 +9,14 @@ import { readSheet, sheetEngine } from './sheet-engine';
 
 // The open sheet over the main screen. Its model is read again after every change the engine
 // reports for it, and whenever the main screen opens or closes a sheet.
-export function SheetLayer({ engine: mainEngine, sheet }: { engine: Engine; sheet: OpenSheet }) {
+interface SheetLayerProps {
+  engine: Engine;
+  sheet: OpenSheet;
+  finePointer: boolean;
+  searchFocus: number;
+}
+
+export function SheetLayer({ engine: mainEngine, sheet, finePointer, searchFocus }: SheetLayerProps) {
   const engine = sheetEngine(mainEngine);
   const [version, setVersion] = useState(0);
   useLayoutEffect(() => {
@@ -24,11 +31,11 @@ export function SheetLayer({ engine: mainEngine, sheet }: { engine: Engine; shee
       });
     });
   }, [engine]);
-  const model = useMemo(() => readSheet(engine), [engine, version, sheet.kind, sheet.code]);
+  const model = useMemo(() => readSheet(engine), [engine, version, sheet.kind, sheet.code, finePointer]);
   const key = `${model.kind}:${sheet.code}`;
   switch (model.kind) {
     case 'add':
-      return <CurrencyPicker key={key} engine={engine} model={model} />;
+      return <CurrencyPicker key={key} engine={engine} model={model} searchFocus={searchFocus} />;
     case 'rate':
       return <RateSheet key={key} engine={engine} model={model} />;
     case 'history':
