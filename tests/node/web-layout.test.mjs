@@ -50,10 +50,11 @@ for (const engine of engines)
       }
     });
 
-    test('the header mirrors in right-to-left text and keeps clear of the controls at both sides', async () => {
+    test('header and panes mirror in right-to-left text, the keys do not, and the header keeps clear of the controls', async () => {
       for (const [dir, width] of [
         ['ltr', 360],
         ['rtl', 360],
+        ['ltr', 1280],
         ['rtl', 1280],
       ]) {
         const page = await harness.open({ width, height: 700 });
@@ -75,6 +76,10 @@ for (const engine of engines)
         const [mark, ...rest] = m.header;
         const first = dir === 'ltr' ? rest.every((part) => part.left >= mark.right) : rest.every((part) => part.right <= mark.left);
         assert.ok(first, `${at}: the mark at ${show(mark)} is not first`);
+        // The panes mirror; the keys keep a calculator's order, C at the left of ÷.
+        const keypad = span(m.keys);
+        if (width > 720) assert.ok(dir === 'ltr' ? keypad.left >= m.list.right : keypad.right <= m.list.left, `${at}: panes in ${dir} order`);
+        assert.ok(m.keys[0].right <= m.keys[3].left, `${at}: the keys are mirrored`);
         await page.closeAll();
       }
     });

@@ -59,7 +59,8 @@ function KeypadView({ engine, texts, open }: KeypadProps) {
             <ChevronDown size={20} aria-hidden="true" />
           </span>
         </button>
-        <div class="grid grid-cols-4 gap-2 px-4 pb-2 short:gap-1.5 short:pb-1">
+        {/* Keys keep a calculator's order in right-to-left text too, as the expression does. */}
+        <div class="grid grid-cols-4 gap-2 px-4 pb-2 short:gap-1.5 short:pb-1" dir="ltr">
           {texts.keys.map((key) => (
             <button
               key={key.id}
