@@ -408,7 +408,7 @@ describe('look', () => {
   test('screenshots of the main screen', async () => {
     for (const colorScheme of ['light', 'dark'])
       for (const [size, width, height] of [
-        ['narrow', 420, 860],
+        ['narrow', 420, 780],
         ['wide', 1180, 960],
       ]) {
         const page = await harness.open({ colorScheme, width, height });
