@@ -235,7 +235,7 @@ describe('the page reloaded after its process died', () => {
     if (dataHome) rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   });
 
-  const status = () => session.run('return document.querySelector("main > div.relative p")?.textContent ?? ""');
+  const status = () => session.run('return document.querySelector("main p.truncate")?.textContent ?? ""');
   const sheet = () => session.run('return document.querySelector("[role=dialog]")?.getAttribute("aria-label") ?? null');
   const webPids = () => descendants(program.pid).filter((pid) => exeOf(pid).endsWith('/WebKitWebProcess'));
 

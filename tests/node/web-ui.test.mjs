@@ -386,17 +386,6 @@ describe('look', () => {
     await page.context().close();
   });
 
-  test('767 px is narrow, 768 px shows the card', async () => {
-    const page = await harness.open({ width: 767, height: 900 });
-    assert.equal(await styleOf(page, 'main', 'borderTopLeftRadius'), '0px');
-    assert.equal(await styleOf(page, 'main', 'width'), '767px');
-    await page.setViewportSize({ width: 768, height: 900 });
-    assert.equal(await styleOf(page, 'main', 'borderTopLeftRadius'), '32px');
-    assert.equal(await styleOf(page, 'main', 'width'), '420px');
-    assert.equal(await styleOf(page, 'main', 'height'), '852px');
-    await page.context().close();
-  });
-
   test('Inter is the typeface and amounts use tabular figures', async () => {
     const page = await harness.open();
     await page.evaluate(() => document.fonts.ready);
@@ -419,7 +408,7 @@ describe('look', () => {
   test('screenshots of the main screen', async () => {
     for (const colorScheme of ['light', 'dark'])
       for (const [size, width, height] of [
-        ['narrow', 420, 860],
+        ['narrow', 420, 780],
         ['wide', 1180, 960],
       ]) {
         const page = await harness.open({ colorScheme, width, height });

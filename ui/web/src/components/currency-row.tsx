@@ -79,7 +79,7 @@ function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
       // the active row is laid out in full, so that its size is known when it is scrolled to.
       class={`flex items-center gap-1 rounded-2xl border-2 pr-1.5 pl-3.5 transition-colors ${look} ${
         dragging ? 'relative z-10 shadow-lg' : ''
-      } ${sortable || row.active ? '' : '[contain-intrinsic-size:auto_4.25rem] [content-visibility:auto]'}`}
+      } ${sortable || row.active ? '' : '[contain-intrinsic-size:auto_3.75rem] [content-visibility:auto]'}`}
       data-code={row.code}
     >
       {editing && (
@@ -97,7 +97,7 @@ function RowBody({ engine, live, row, editing, sortable }: RowBodyProps) {
       <button
         ref={main}
         type="button"
-        class="flex min-w-0 flex-1 items-center gap-3 py-2.5 text-left select-none"
+        class="flex min-w-0 flex-1 items-center gap-3 py-2 text-left select-none"
         aria-label={editing ? row.rateLabel : undefined}
         aria-pressed={editing ? undefined : row.active}
         data-row-main

@@ -50,7 +50,7 @@ function KeypadView({ engine, texts, open }: KeypadProps) {
       <Fold open={open}>
         <button
           type="button"
-          class="group flex h-7 w-full touch-none items-center justify-center"
+          class="group flex h-6 w-full touch-none items-center justify-center"
           aria-label={texts.hideKeypad}
           title={texts.hideKeypad}
           {...swipeHandlers(engine, 'hide')}
@@ -59,12 +59,13 @@ function KeypadView({ engine, texts, open }: KeypadProps) {
             <ChevronDown size={20} aria-hidden="true" />
           </span>
         </button>
-        <div class="grid grid-cols-4 gap-2 px-4 pb-2">
+        {/* Keys keep a calculator's order in right-to-left text too, as the expression does. */}
+        <div class="grid grid-cols-4 gap-2 px-4 pb-2 short:gap-1.5 short:pb-1" dir="ltr">
           {texts.keys.map((key) => (
             <button
               key={key.id}
               type="button"
-              class={`grid h-[clamp(2.9rem,8.2dvh,4.25rem)] place-items-center rounded-2xl transition-[transform,background-color] duration-150 select-none active:scale-[0.96] ${keyLooks[key.kind]}`}
+              class={`grid h-[clamp(2.5rem,7dvh,4.25rem)] place-items-center wide:h-[clamp(2.75rem,9dvh,5rem)] rounded-2xl transition-[transform,background-color] duration-150 select-none active:scale-[0.96] ${keyLooks[key.kind]}`}
               aria-label={key.name}
               data-key={key.id}
               // A pressed key keeps no focus, so that typing afterwards draws no focus ring on it.

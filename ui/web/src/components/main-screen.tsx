@@ -92,7 +92,7 @@ function CurrencyListView({ engine, live, model, texts, onDragging }: MainScreen
       </DndContext>
       <button
         type="button"
-        class="mt-2 flex w-full items-center justify-center gap-2 rounded-2xl border-2 border-dashed border-zinc-300 py-3 text-sm font-medium text-zinc-600 transition-colors dark:text-zinc-400 hover:border-emerald-500 hover:text-emerald-600 dark:border-zinc-800"
+        class="mt-2 flex w-full items-center justify-center gap-2 rounded-2xl border-2 border-dashed border-zinc-300 py-2 text-sm font-medium text-zinc-600 transition-colors dark:text-zinc-400 hover:border-emerald-500 hover:text-emerald-600 dark:border-zinc-800"
         onClick={() => act(engine, { type: 'openPicker' })}
       >
         <Plus size={16} aria-hidden="true" />
@@ -182,45 +182,63 @@ function StatusLine({ engine, model, texts }: Omit<MainScreenProps, 'onDragging'
 export function MainScreen(props: MainScreenProps) {
   const { engine, model, texts } = props;
   return (
-    <div class="flex min-h-dvh justify-center md:items-center md:p-6">
-      <main class="relative flex h-dvh w-full flex-col overflow-hidden bg-zinc-100 md:h-[min(880px,calc(100dvh-3rem))] md:max-w-[420px] md:rounded-card md:shadow-2xl md:ring-1 md:ring-black/5 dark:bg-zinc-950 md:dark:ring-white/10">
-        {/* The desktop shell sets the width its window controls take over the header. */}
+    <div class="flex min-h-dvh justify-center">
+      <main class="relative flex h-dvh w-full flex-col overflow-hidden bg-zinc-100 dark:bg-zinc-950">
+        {/* The desktop shell sets the widths its window controls take over the header, by
+            physical side: they stay where the window puts them whatever the text's direction. A
+            shell that still names them start and end, in a left-to-right window, is followed too. */}
         <header
-          class={`@container flex items-center justify-between gap-2 pt-[calc(env(safe-area-inset-top)+0.75rem)] pr-[calc(1.25rem+var(--zorpa-controls-end,0px))] pb-2 ${
-            model.wideHeaderInset ? 'pl-22' : 'pl-[calc(1.25rem+var(--zorpa-controls-start,0px))]'
+          class={`flex pt-[calc(env(safe-area-inset-top)+0.75rem)] pr-[calc(1.25rem+var(--zorpa-controls-right,var(--zorpa-controls-end,0px)))] pb-2 ${
+            model.wideHeaderInset ? 'pl-22' : 'pl-[calc(1.25rem+var(--zorpa-controls-left,var(--zorpa-controls-start,0px)))]'
           }`}
           data-drag-region
         >
-          <div class="flex items-center gap-2" data-drag-region>
-            <img class="size-7" src={`${import.meta.env.BASE_URL}favicon.svg`} alt="" draggable={false} />
-            {/* The mark, the name and the buttons take 15.6 rem; with less room beside the window
-                controls the name goes, so that the buttons keep their room. */}
-            <h1 class="text-lg font-semibold tracking-tight @max-[15.625rem]:sr-only">{texts.productName}</h1>
+          {/* The room between the reserves, measured by its own box: a container does not follow
+              a change of its own padding in every browser. */}
+          <div class="@container flex min-w-0 flex-1 items-center justify-between gap-2" data-drag-region>
+            <div class="flex items-center gap-2" data-drag-region>
+              {/* The mark, the name and the buttons take 15.6 rem; with less room beside the window
+                  controls the name goes, and then the mark, so that the buttons keep their room. */}
+              <img
+                class="size-7 shrink-0 @max-[12.5rem]:hidden"
+                src={`${import.meta.env.BASE_URL}favicon.svg`}
+                alt=""
+                draggable={false}
+              />
+              <h1 class="text-lg font-semibold tracking-tight @max-[15.625rem]:sr-only">{texts.productName}</h1>
+            </div>
+            <nav class="flex shrink-0 items-center gap-1">
+              {model.header.map((button) => (
+                <HeaderButton key={button.id} engine={engine} button={button} />
+              ))}
+            </nav>
           </div>
-          <nav class="flex items-center gap-1">
-            {model.header.map((button) => (
-              <HeaderButton key={button.id} engine={engine} button={button} />
-            ))}
-          </nav>
         </header>
-        <CurrencyList {...props} />
-        {model.updateBanner !== null && (
-          <div class="flex justify-center pt-1">
-            <button
-              type="button"
-              class="flex items-center gap-1.5 rounded-full bg-emerald-700 px-3 py-1 text-xs font-medium text-white shadow-sm transition-colors hover:bg-emerald-800"
-              onClick={() => act(engine, { type: 'installUpdate' })}
-            >
-              <Download size={14} aria-hidden="true" />
-              {model.updateBanner}
-            </button>
+        {/* One column, or on a wide window the list beside the keypad, each capped in width. */}
+        <div class="flex min-h-0 flex-1 flex-col wide:flex-row wide:justify-center wide:gap-4 wide:px-2">
+          <div class="flex min-h-0 flex-1 flex-col wide:max-w-3xl">
+            <CurrencyList {...props} />
+            {model.updateBanner !== null && (
+              <div class="flex justify-center pt-1">
+                <button
+                  type="button"
+                  class="flex items-center gap-1.5 rounded-full bg-emerald-700 px-3 py-1 text-xs font-medium text-white shadow-sm transition-colors hover:bg-emerald-800"
+                  onClick={() => act(engine, { type: 'installUpdate' })}
+                >
+                  <Download size={14} aria-hidden="true" />
+                  {model.updateBanner}
+                </button>
+              </div>
+            )}
+            <StatusLine engine={engine} model={model} texts={texts} />
           </div>
-        )}
-        <StatusLine engine={engine} model={model} texts={texts} />
+          <div class="wide:flex wide:w-[clamp(20rem,36%,32rem)] wide:shrink-0 wide:flex-col wide:justify-end">
+            <Keypad engine={engine} texts={texts} open={model.keypadOpen} />
+          </div>
+        </div>
         <p class="sr-only" aria-live="polite" data-announcement>
           {model.announcement}
         </p>
-        <Keypad engine={engine} texts={texts} open={model.keypadOpen} />
       </main>
       <Sheets engine={engine} sheet={model.openSheet} finePointer={model.finePointer} searchFocus={model.searchFocus} />
     </div>
