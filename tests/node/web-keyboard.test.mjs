@@ -18,7 +18,10 @@ const finders = {
 
 async function click(page, finder, arg) {
   const box = await page.evaluate(
-    ([source, value]) => {
+    async ([source, value]) => {
+      // A sheet slides in: its button is where it will rest only once that ends.
+      const ending = document.getAnimations().filter((a) => a.effect?.getComputedTiming().endTime !== Infinity);
+      await Promise.all(ending.map((a) => a.finished.catch(() => {})));
       const element = new Function(`return (${source})`)()(value);
       const r = element.getBoundingClientRect();
       return { x: r.x + r.width / 2, y: r.y + r.height / 2 };

@@ -70,7 +70,7 @@ function CurrencyListView({ engine, live, model, texts, onDragging }: MainScreen
     if (over && active.id !== over.id) act(engine, { type: 'reorder', dragged: String(active.id), target: String(over.id) });
   };
   return (
-    <div class="min-h-0 flex-1 overflow-y-auto overscroll-contain px-4 pt-1 pb-2">
+    <div class="min-h-0 flex-1 overflow-y-auto overscroll-contain px-4 pt-1 pb-2 wide:flex-initial">
       {model.editing && (
         <p class="mb-2 text-center text-xs text-zinc-600 dark:text-zinc-400">{model.hint}</p>
       )}
@@ -194,8 +194,9 @@ export function MainScreen(props: MainScreenProps) {
           data-drag-region
         >
           {/* The room between the reserves, measured by its own box: a container does not follow
-              a change of its own padding in every browser. */}
-          <div class="@container flex min-w-0 flex-1 items-center justify-between gap-2" data-drag-region>
+              a change of its own padding in every browser. On a wide window it spans what the two
+              panes below span, so that the buttons stay over the keypad. */}
+          <div class="@container mx-auto flex min-w-0 flex-1 items-center justify-between gap-2 wide:max-w-[82rem]" data-drag-region>
             <div class="flex items-center gap-2" data-drag-region>
               {/* The mark, the name and the buttons take 15.6 rem; with less room beside the window
                   controls the name goes, and then the mark, so that the buttons keep their room. */}
@@ -214,7 +215,9 @@ export function MainScreen(props: MainScreenProps) {
             </nav>
           </div>
         </header>
-        {/* One column, or on a wide window the list beside the keypad, each capped in width. */}
+        {/* One column, or on a wide window the list beside the keypad, each capped in width and
+            both from the top: the status line follows the list, and a tall window's room is left
+            below rather than between them. */}
         <div class="flex min-h-0 flex-1 flex-col wide:flex-row wide:justify-center wide:gap-4 wide:px-2">
           <div class="flex min-h-0 flex-1 flex-col wide:max-w-3xl">
             <CurrencyList {...props} />
@@ -232,7 +235,7 @@ export function MainScreen(props: MainScreenProps) {
             )}
             <StatusLine engine={engine} model={model} texts={texts} />
           </div>
-          <div class="wide:flex wide:w-[clamp(20rem,36%,32rem)] wide:shrink-0 wide:flex-col wide:justify-end">
+          <div class="wide:flex wide:w-[clamp(20rem,36%,32rem)] wide:shrink-0 wide:flex-col">
             <Keypad engine={engine} texts={texts} open={model.keypadOpen} />
           </div>
         </div>
