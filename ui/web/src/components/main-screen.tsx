@@ -153,8 +153,8 @@ export function MainScreen(props: MainScreenProps) {
       <main class="relative flex h-dvh w-full flex-col overflow-hidden bg-zinc-100 md:h-[min(880px,calc(100dvh-3rem))] md:max-w-[420px] md:rounded-card md:shadow-2xl md:ring-1 md:ring-black/5 dark:bg-zinc-950 md:dark:ring-white/10">
         {/* The desktop shell sets the width its window controls take over the header. */}
         <header
-          class={`@container flex items-center justify-between gap-2 pt-[calc(env(safe-area-inset-top)+0.75rem)] pr-[calc(1.25rem+var(--zorpa-controls-end,0px))] pb-2 ${
-            model.wideHeaderInset ? 'pl-22' : 'pl-[calc(1.25rem+var(--zorpa-controls-start,0px))]'
+          class={`@container flex items-center justify-between gap-2 pt-[calc(env(safe-area-inset-top)+0.75rem)] pr-[calc(1.25rem+var(--zorpa-controls-right,0px))] pb-2 ${
+            model.wideHeaderInset ? 'pl-22' : 'pl-[calc(1.25rem+var(--zorpa-controls-left,0px))]'
           }`}
           data-drag-region
         >
