@@ -10,7 +10,7 @@ import { join, resolve } from 'node:path';
 
 import { binary, desktopDisplay, programWindows, startProgram, storedState, until, xdgFolders } from './desktop-driver.mjs';
 
-const sampler = resolve(import.meta.dirname, '../desktop/window_colours.py');
+const pixels = resolve(import.meta.dirname, '../desktop/window_pixels.py');
 const light = '#f4f4f5';
 const dark = '#09090b';
 
@@ -36,7 +36,7 @@ async function withProgram(display, extra, theme, run) {
 // The colours at the window's centre from the moment it shows, for four seconds.
 const colours = (env, pid) =>
   new Promise((done, fail) => {
-    const child = spawn('/usr/bin/python3', [sampler, String(pid), '4'], { env: { ...process.env, ...env } });
+    const child = spawn('/usr/bin/python3', [pixels, 'watch', String(pid), '4'], { env: { ...process.env, ...env } });
     let out = '';
     let err = '';
     child.stdout.on('data', (chunk) => (out += chunk));
