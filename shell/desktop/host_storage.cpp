@@ -100,12 +100,11 @@ StoredItems readStoredItems(const std::filesystem::path &file) {
 HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)), writer_(file_) {
     if (std::optional<platform::UniqueFd> lock = lockWriter(file_.parent_path())) {
         lock_ = std::move(*lock);
+        platform::removeAbandonedTemporaries(file_);
     } else {
+        // The writer's temporaries may be on their way into place.
         heldElsewhere_ = "another Zorpa holds the stored state (" + file_.parent_path().string() +
                          "); changes in this window are not saved";
-    }
-    if (!heldElsewhere_) {
-        platform::removeAbandonedTemporaries(file_);
     }
     load();
 }

@@ -143,7 +143,7 @@ WebKitWebView *WebShell::createView(bool automation) {
     return view;
 }
 
-// WebKit shows white until the page paints; the page's own background shows no change then.
+// WebKit shows white until the page paints; the page's own background shows from the first frame.
 void WebShell::paintBackground(WebKitWebView *view) const {
     GdkRGBA colour;
     if (gdk_rgba_parse(&colour, backgroundOf(firstShade()))) {

@@ -61,6 +61,7 @@ const stored = () => storedState(dataHome);
 // Real key presses from xdotool into a program's window, raised first as a user's click does.
 const keys = (pid, ...args) => {
   const [window] = windows(pid);
+  assert.ok(window, `process ${pid} shows no window`);
   const done = spawnSync('xdotool', ['windowactivate', '--sync', window, ...args], { env: { ...process.env, ...env }, encoding: 'utf8' });
   assert.equal(done.status, 0, done.stderr);
 };
@@ -134,6 +135,8 @@ test('a second program on the same data folder that misses the first writes noth
     await until('the second page shows its sum', () => existsSync(screen) && /6\s*×\s*7/.test(readFileSync(screen, 'utf8')), 30000);
     keys(second.pid, 'key', 'ctrl+q');
     assert.equal(await second.exited, 0, second.log);
+    assert.ok(alive(first.pid), first.log);
+    await until('the first window shows', () => windows(first.pid).length === 1);
     keys(first.pid, 'key', 'ctrl+q');
     assert.equal(await first.exited, 0, first.log);
   } finally {
