@@ -11,7 +11,8 @@ const char *backgroundOf(Shade shade) {
 }
 
 std::optional<Shade> storedShade(std::optional<std::string_view> storedText) {
-    if (!storedText) {
+    // The whole state, history and rates among it, is read only when it may hold a choice.
+    if (!storedText || storedText->find("\"theme\"") == std::string_view::npos) {
         return std::nullopt;
     }
     auto read = core::readJsonUnordered(*storedText, core::storedLimits);
