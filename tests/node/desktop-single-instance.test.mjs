@@ -121,8 +121,6 @@ test('a second program on the same data folder that misses the first writes noth
   const first = await firstWindow();
   keys(first.pid, 'type', '--delay', '40', '4321');
   await until('the first stores its sum', () => stored()?.expr === '4321', 30000);
-  const file = join(dataHome, 'com.brenlow.zorpa', 'storage.json');
-  const before = readFileSync(file, 'utf8');
 
   const otherRuntime = mkdtempSync(join(tmpdir(), 'zorpa-single-run-'));
   const second = startProgram({ ...env, XDG_RUNTIME_DIR: otherRuntime });
@@ -135,6 +133,8 @@ test('a second program on the same data folder that misses the first writes noth
     await until('the second page shows its sum', () => existsSync(screen) && /6\s*×\s*7/.test(readFileSync(screen, 'utf8')), 30000);
     keys(second.pid, 'key', 'ctrl+q');
     assert.equal(await second.exited, 0, second.log);
+    // The second has written what it holds by its end, if it writes at all; the first writes on.
+    assert.equal(stored().expr, '4321', 'the second wrote nothing');
     assert.ok(alive(first.pid), first.log);
     await until('the first window shows', () => windows(first.pid).length === 1);
     keys(first.pid, 'key', 'ctrl+q');
@@ -142,7 +142,6 @@ test('a second program on the same data folder that misses the first writes noth
   } finally {
     rmSync(otherRuntime, { recursive: true, force: true });
   }
-  assert.equal(readFileSync(file, 'utf8'), before, 'the second wrote nothing');
   assert.equal(stored().expr, '4321');
   const told = second.log.split('\n').filter((line) => line.includes('another Zorpa holds the stored state'));
   assert.deepEqual(told, [`zorpa: another Zorpa holds the stored state (${join(dataHome, 'com.brenlow.zorpa')}); changes in this window are not saved`]);
