@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glib.h>
 
 #include "shell/desktop/clipboard_facility.hpp"
+#include "shell/desktop/command_line.hpp"
 #include "shell/desktop/embedded_assets.hpp"
 #include "shell/desktop/host_storage.hpp"
 #include "shell/desktop/instance_rendezvous.hpp"
@@ -24,24 +26,18 @@ namespace {
 // How long a second start waits for the running window, which may itself be starting.
 constexpr std::chrono::milliseconds kHandOverPatience{10000};
 
-// The options of this run; `arguments` gets what a restart passes on.
-ShellOptions readOptions(int argc, char **argv, std::vector<std::string> &arguments) {
+// The options of this run, once the command line asks for the window.
+ShellOptions optionsOf(const CommandLine &line) {
     ShellOptions options;
     options.startedAtUs = g_get_real_time();
-    // A restart keeps the options but the search, which the stored state has taken in by then.
-    arguments = {argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        // WebKit's WebDriver starts the program with this one option; it takes no other.
-        if (std::strcmp(argv[i], "--automation") == 0) {
-            options.automation = true;
-            arguments.emplace_back(argv[i]);
-        } else if (std::strcmp(argv[i], "--sum") == 0 && i + 1 < argc) {
-            options.startSum = argv[++i];
-        } else if (std::strncmp(argv[i], "--sum=", 6) == 0) {
-            options.startSum = argv[i] + 6;
+    options.automation = line.automation;
+    if (!line.startSum.empty()) {
+        // A sum the page could not read would only be dropped there, without a word.
+        if (std::optional<std::string> why = unreadableSum(line.startSum)) {
+            std::fprintf(stderr, "zorpa: starting with an empty sum: cannot read \"%s\": %s\n",
+                         line.startSum.c_str(), why->c_str());
         } else {
-            std::fprintf(stderr, "zorpa: ignoring the argument %s\n", argv[i]);
-            arguments.emplace_back(argv[i]);
+            options.startSum = line.startSum;
         }
     }
     if (const char *trace = std::getenv("ZORPA_TRACE_STARTUP"); trace && *trace) {
@@ -49,6 +45,25 @@ ShellOptions readOptions(int argc, char **argv, std::vector<std::string> &argume
         options.exitAfterPaint = std::strcmp(trace, "exit") == 0;
     }
     return options;
+}
+
+// Answers --help, --version and a usage error without a display; none when the window is asked.
+std::optional<int> answerCommandLine(const CommandLine &line) {
+    switch (line.action) {
+    case CommandLine::Action::help:
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::version:
+        std::printf("zorpa %s\n", compiledBuildSettings().version.c_str());
+        return 0;
+    case CommandLine::Action::usageError:
+        std::fprintf(stderr, "zorpa: %s\nTry 'zorpa --help' for the options.\n",
+                     line.error.c_str());
+        return kUsageErrorStatus;
+    case CommandLine::Action::run:
+        break;
+    }
+    return std::nullopt;
 }
 
 // The token the desktop handed this start to raise its window with (Wayland, then X11's).
@@ -81,8 +96,12 @@ InstanceClaim claimWindow(const ShellOptions &options) {
 } // namespace
 
 int runDesktopProgram(int argc, char **argv) {
-    std::vector<std::string> arguments;
-    const ShellOptions options = readOptions(argc, argv, arguments);
+    const CommandLine line = readCommandLine(argc, argv);
+    if (std::optional<int> status = answerCommandLine(line)) {
+        return *status;
+    }
+    const std::vector<std::string> &arguments = line.restartArguments;
+    const ShellOptions options = optionsOf(line);
     InstanceClaim claim = claimWindow(options);
     if (std::holds_alternative<HandedOver>(claim)) {
         return 0;

@@ -1,5 +1,6 @@
 #include "shell/desktop/gtk3_window_chrome.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace zorpa::desktop {
@@ -93,9 +94,12 @@ void showMaximized(GtkWidget *controls, bool maximized) {
 Gtk3WindowChrome::Gtk3WindowChrome(WebKitUserContentManager *content, const std::string &origin)
     : insets_(content, origin) {}
 
-void Gtk3WindowChrome::installStyle(GdkScreen *screen) {
+void Gtk3WindowChrome::installStyle(GdkScreen *screen, Shade shade) {
     GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
-    gtk_css_provider_load_from_data(css.get(), kControlsCss, -1, nullptr);
+    const std::string style = std::string(kControlsCss) +
+                              "window.zorpa-window { background-color: " + backgroundOf(shade) +
+                              "; }\n";
+    gtk_css_provider_load_from_data(css.get(), style.c_str(), -1, nullptr);
     gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css.get()),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
@@ -119,8 +123,11 @@ void Gtk3WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
         gtk_widget_set_margin_start(controls, kControlsMargin);
         gtk_widget_set_margin_end(controls, kControlsMargin);
         gtk_overlay_add_overlay(GTK_OVERLAY(overlay), controls);
-        connections_.connect(controls, "size-allocate", G_CALLBACK(onControlsAllocated), this,
-                             G_CONNECT_SWAPPED);
+        // A right-to-left direction puts each side's buttons at the other edge.
+        for (const char *signal : {"size-allocate", "direction-changed"}) {
+            connections_.connect(controls, signal, G_CALLBACK(onControlsMoved), this,
+                                 G_CONNECT_SWAPPED);
+        }
         *side = controls;
     }
     fillControls();
@@ -184,7 +191,7 @@ void Gtk3WindowChrome::onLayoutChanged(Gtk3WindowChrome *self) {
     }
 }
 
-void Gtk3WindowChrome::onControlsAllocated(Gtk3WindowChrome *self) {
+void Gtk3WindowChrome::onControlsMoved(Gtk3WindowChrome *self) {
     self->measureInsets();
 }
 
@@ -201,24 +208,24 @@ void Gtk3WindowChrome::measureInsets() {
     if (!controlsStart_ || !controlsEnd_) {
         return;
     }
-    int extent[2] = {0, 0};
-    GtkWidget *sides[2] = {controlsStart_, controlsEnd_};
-    for (int i = 0; i < 2; ++i) {
-        GList *children = gtk_container_get_children(GTK_CONTAINER(sides[i]));
+    int left = 0;
+    int right = 0;
+    for (GtkWidget *side : {controlsStart_, controlsEnd_}) {
+        GList *children = gtk_container_get_children(GTK_CONTAINER(side));
         const bool empty = children == nullptr;
         g_list_free(children);
         if (empty) {
             continue;
         }
-        int width = gtk_widget_get_allocated_width(sides[i]);
+        int width = gtk_widget_get_allocated_width(side);
         if (width <= 1) {
             // Not laid out yet: its natural width, margins and all, is what it will get.
-            gtk_widget_get_preferred_width(sides[i], nullptr, &width);
-            width -= gtk_widget_get_margin_start(sides[i]) + gtk_widget_get_margin_end(sides[i]);
+            gtk_widget_get_preferred_width(side, nullptr, &width);
+            width -= gtk_widget_get_margin_start(side) + gtk_widget_get_margin_end(side);
         }
-        extent[i] = kControlsMargin + width;
+        (liesLeft(side) ? left : right) = kControlsMargin + width;
     }
-    insets_.set(extent[0], extent[1]);
+    insets_.set(left, right);
 }
 
 std::optional<std::string> Gtk3WindowChrome::beginMove() {

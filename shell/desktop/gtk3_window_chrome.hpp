@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/desktop/first_frame_colour.hpp"
 #include "shell/desktop/inset_sheet.hpp"
 #include "shell/desktop/shell_config.hpp"
 #include "shell/desktop/signal_connections.hpp"
@@ -24,8 +25,9 @@ class Gtk3WindowChrome : public MovableWindow {
     Gtk3WindowChrome(const Gtk3WindowChrome &) = delete;
     Gtk3WindowChrome &operator=(const Gtk3WindowChrome &) = delete;
 
-    // The buttons' look, for every window of the screen.
-    static void installStyle(GdkScreen *screen);
+    // The buttons' look and the window's background until the page paints (`shade`), for every
+    // window of the screen.
+    static void installStyle(GdkScreen *screen, Shade shade);
 
     // Lays `view` and the buttons into `window` and follows its presses; shows them.
     void attach(GtkWindow *window, WebKitWebView *view);
@@ -40,7 +42,7 @@ class Gtk3WindowChrome : public MovableWindow {
     static gboolean onViewEvent(GtkWidget *, GdkEvent *event, gpointer self);
     static gboolean onWindowState(GtkWidget *, GdkEventWindowState *event, gpointer self);
     static void onLayoutChanged(Gtk3WindowChrome *self);
-    static void onControlsAllocated(Gtk3WindowChrome *self);
+    static void onControlsMoved(Gtk3WindowChrome *self);
     static void onWindowDestroyed(Gtk3WindowChrome *self);
 
     InsetSheet insets_;

@@ -22,15 +22,18 @@ class Gtk3WindowShell : public WebShell {
   protected:
     bool openDisplay() override { return gtk_init_check(nullptr, nullptr); }
     void prepareDisplay(GdkDisplay *display) override {
-        Gtk3WindowChrome::installStyle(gdk_display_get_default_screen(display));
+        Gtk3WindowChrome::installStyle(gdk_display_get_default_screen(display), firstShade());
     }
     WebKitWebContext *webContext(const std::filesystem::path &dataDir,
                                  const std::filesystem::path &cacheDir) override;
     MovableWindow &makeChrome(WebKitUserContentManager *content) override;
     WebKitWebView *newView(WebKitSettings *settings, bool automation) override;
     void createWindow(WebKitWebView *view) override;
+    std::optional<GdkRectangle> workArea(GtkWindow *window) override;
 
   private:
+    static gboolean onCloseShortcut(GtkAccelGroup *, GObject *window, guint, GdkModifierType,
+                                    gpointer);
     static void onWindowDestroyed(Gtk3WindowShell *self);
     static gboolean onKeyPressed(GtkWidget *, GdkEventKey *event, gpointer self);
 
@@ -88,6 +91,14 @@ void Gtk3WindowShell::createWindow(WebKitWebView *view) {
     shapeWindow(window_, view);
     // Where the system leaves placing to the program (X11), the window opens in the middle.
     gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+    // Control+Q and Control+W close the window, and so end the program: the window's
+    // accelerators come before the view, which the window's own handler hands keys to.
+    GObjectPtr<GtkAccelGroup> accelerators(gtk_accel_group_new());
+    for (guint key : {GDK_KEY_q, GDK_KEY_w}) {
+        gtk_accel_group_connect(accelerators.get(), key, GDK_CONTROL_MASK, GtkAccelFlags(0),
+                                g_cclosure_new(G_CALLBACK(onCloseShortcut), nullptr, nullptr));
+    }
+    gtk_window_add_accel_group(window_, accelerators.get());
     // The window's own handler, which hands keys to the view, runs after this one.
     connections_.connect(window_, "key-press-event", G_CALLBACK(onKeyPressed), this);
     chrome_->attach(window_, view);
@@ -96,6 +107,27 @@ void Gtk3WindowShell::createWindow(WebKitWebView *view) {
     connections_.connect(window_, "destroy", G_CALLBACK(onWindowDestroyed), this,
                          G_CONNECT_SWAPPED);
     gtk_window_present(window_);
+}
+
+// As the close button: the window goes, the program writes what it holds and ends.
+gboolean Gtk3WindowShell::onCloseShortcut(GtkAccelGroup *, GObject *window, guint, GdkModifierType,
+                                          gpointer) {
+    gtk_window_close(GTK_WINDOW(window));
+    return TRUE;
+}
+
+std::optional<GdkRectangle> Gtk3WindowShell::workArea(GtkWindow *window) {
+    GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(window));
+    GdkMonitor *monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor == nullptr) {
+        return std::nullopt;
+    }
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return area;
 }
 
 gboolean Gtk3WindowShell::onKeyPressed(GtkWidget *, GdkEventKey *event, gpointer data) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/x11/gdkx.h>
@@ -38,9 +39,12 @@ WindowChrome::~WindowChrome() {
     }
 }
 
-void WindowChrome::installStyle(GdkDisplay *display) {
+void WindowChrome::installStyle(GdkDisplay *display, Shade shade) {
     GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
-    gtk_css_provider_load_from_data(css.get(), kControlsCss, -1);
+    const std::string style = std::string(kControlsCss) +
+                              "window.zorpa-window { background-color: " + backgroundOf(shade) +
+                              "; }\n";
+    gtk_css_provider_load_from_data(css.get(), style.c_str(), -1);
     gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(css.get()),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
@@ -48,6 +52,7 @@ void WindowChrome::installStyle(GdkDisplay *display) {
 void WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
     window_ = window;
     view_ = view;
+    gtk_widget_add_css_class(GTK_WIDGET(window_), "zorpa-window");
     // An empty, hidden title bar: the page reaches the top edge and the controls float over it.
     GtkWidget *titlebar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_widget_set_visible(titlebar, FALSE);
@@ -64,8 +69,11 @@ void WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
         gtk_widget_set_margin_start(controls, kControlsMargin);
         gtk_widget_set_margin_end(controls, kControlsMargin);
         gtk_overlay_add_overlay(GTK_OVERLAY(overlay), controls);
-        connections_.connect(controls, "notify::empty", G_CALLBACK(onControlsChanged), this,
-                             G_CONNECT_SWAPPED);
+        // A right-to-left direction puts each side's controls at the other edge.
+        for (const char *signal : {"notify::empty", "direction-changed"}) {
+            connections_.connect(controls, signal, G_CALLBACK(onControlsChanged), this,
+                                 G_CONNECT_SWAPPED);
+        }
         (side == GTK_PACK_START ? controlsStart_ : controlsEnd_) = controls;
     }
     gtk_window_set_child(window_, overlay);
@@ -116,24 +124,24 @@ bool WindowChrome::measureInsets() {
     if (!controlsStart_ || !controlsEnd_) {
         return false;
     }
-    int extent[2] = {0, 0};
+    int left = 0;
+    int right = 0;
     bool allocated = true;
-    GtkWidget *sides[2] = {controlsStart_, controlsEnd_};
-    for (int i = 0; i < 2; ++i) {
-        if (gtk_window_controls_get_empty(GTK_WINDOW_CONTROLS(sides[i]))) {
+    for (GtkWidget *side : {controlsStart_, controlsEnd_}) {
+        if (gtk_window_controls_get_empty(GTK_WINDOW_CONTROLS(side))) {
             continue;
         }
-        int width = gtk_widget_get_width(sides[i]);
+        int width = gtk_widget_get_width(side);
         if (width <= 0) {
             // Not laid out yet: its natural width is what it will get.
-            gtk_widget_measure(sides[i], GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &width, nullptr,
+            gtk_widget_measure(side, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &width, nullptr,
                                nullptr);
-            width -= gtk_widget_get_margin_start(sides[i]) + gtk_widget_get_margin_end(sides[i]);
+            width -= gtk_widget_get_margin_start(side) + gtk_widget_get_margin_end(side);
             allocated = false;
         }
-        extent[i] = kControlsMargin + width;
+        (liesLeft(side) ? left : right) = kControlsMargin + width;
     }
-    insets_.set(extent[0], extent[1]);
+    insets_.set(left, right);
     return allocated;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/desktop/first_frame_colour.hpp"
 #include "shell/desktop/inset_sheet.hpp"
 #include "shell/desktop/shell_config.hpp"
 #include "shell/desktop/signal_connections.hpp"
@@ -25,8 +26,9 @@ class WindowChrome : public MovableWindow {
     WindowChrome(const WindowChrome &) = delete;
     WindowChrome &operator=(const WindowChrome &) = delete;
 
-    // The controls' look, for every window of the display.
-    static void installStyle(GdkDisplay *display);
+    // The controls' look and the window's background until the page paints (`shade`), for
+    // every window of the display.
+    static void installStyle(GdkDisplay *display, Shade shade);
 
     // Lays `view` and the controls into `window` and follows its presses and first frames.
     void attach(GtkWindow *window, WebKitWebView *view);

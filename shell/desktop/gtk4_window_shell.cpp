@@ -9,6 +9,10 @@
 #include "shell/desktop/gtk4_window_chrome.hpp"
 #include "shell/desktop/web_shell.hpp"
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
+
 namespace zorpa::desktop {
 namespace {
 
@@ -26,9 +30,11 @@ class Gtk4WindowShell : public WebShell {
     MovableWindow &makeChrome(WebKitUserContentManager *content) override;
     WebKitWebView *newView(WebKitSettings *settings, bool automation) override;
     void createWindow(WebKitWebView *view) override;
+    std::optional<GdkRectangle> workArea(GtkWindow *window) override;
 
   private:
     static void onWindowDestroyed(Gtk4WindowShell *self);
+    static gboolean onCloseShortcut(GtkWidget *window, GVariant *, gpointer);
     static gboolean onKeyPressed(GtkEventControllerKey *, guint keyval, guint,
                                  GdkModifierType state, gpointer self);
 
@@ -56,7 +62,7 @@ void Gtk4WindowShell::prepareDisplay(GdkDisplay *display) {
         g_setenv("GSK_RENDERER", "cairo", TRUE);
         cairoChosen_ = true;
     }
-    WindowChrome::installStyle(display);
+    WindowChrome::installStyle(display, firstShade());
 }
 
 WebKitWebContext *Gtk4WindowShell::webContext(const std::filesystem::path &dataDir,
@@ -95,6 +101,16 @@ void Gtk4WindowShell::createWindow(WebKitWebView *view) {
         kIconResourcePath);
     window_ = GTK_WINDOW(gtk_window_new());
     shapeWindow(window_, view);
+    // Control+Q and Control+W close the window, and so end the program, before the view sees them.
+    GtkEventController *shortcuts = gtk_shortcut_controller_new();
+    gtk_event_controller_set_propagation_phase(shortcuts, GTK_PHASE_CAPTURE);
+    for (const char *trigger : {"<Control>q", "<Control>w"}) {
+        gtk_shortcut_controller_add_shortcut(
+            GTK_SHORTCUT_CONTROLLER(shortcuts),
+            gtk_shortcut_new(gtk_shortcut_trigger_parse_string(trigger),
+                             gtk_callback_action_new(onCloseShortcut, nullptr, nullptr)));
+    }
+    gtk_widget_add_controller(GTK_WIDGET(window_), shortcuts);
     // Keys go to the early keys before the view, until the page takes them.
     GtkEventController *keys = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
@@ -111,6 +127,30 @@ void Gtk4WindowShell::createWindow(WebKitWebView *view) {
     if (cairoChosen_) {
         g_unsetenv("GSK_RENDERER");
     }
+}
+
+// As the close button: the window goes, the program writes what it holds and ends.
+gboolean Gtk4WindowShell::onCloseShortcut(GtkWidget *window, GVariant *, gpointer) {
+    gtk_window_close(GTK_WINDOW(window));
+    return TRUE;
+}
+
+std::optional<GdkRectangle> Gtk4WindowShell::workArea(GtkWindow *window) {
+    GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(window));
+    GObjectPtr<GdkMonitor> monitor(
+        GDK_MONITOR(g_list_model_get_item(gdk_display_get_monitors(display), 0)));
+    if (!monitor) {
+        return std::nullopt;
+    }
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor.get(), &area);
+#ifdef GDK_WINDOWING_X11
+    // X11 tells what the panels leave; other systems only the monitor's size.
+    if (GDK_IS_X11_MONITOR(monitor.get())) {
+        gdk_x11_monitor_get_workarea(monitor.get(), &area);
+    }
+#endif
+    return area;
 }
 
 gboolean Gtk4WindowShell::onKeyPressed(GtkEventControllerKey *, guint keyval, guint,

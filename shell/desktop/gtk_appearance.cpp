@@ -71,6 +71,18 @@ bool sessionBusAvailable() {
 
 } // namespace
 
+Shade systemShade() {
+    gboolean preferDark = FALSE;
+    gchar *name = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &preferDark,
+                 "gtk-theme-name", &name, nullptr);
+    const GCharPtr themeName(name);
+    const char *forced = g_getenv("GTK_THEME");
+    const bool dark = preferDark || (forced != nullptr && darkThemeName(forced)) ||
+                      (themeName && darkThemeName(themeName.get()));
+    return dark ? Shade::dark : Shade::light;
+}
+
 void followSystemAppearance() {
     // Without a session bus GLib would try to launch one; there is no portal to ask then anyway.
     if (!sessionBusAvailable()) {

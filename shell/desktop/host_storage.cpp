@@ -1,11 +1,14 @@
 #include "shell/desktop/host_storage.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <glib.h>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
 
 #include "core/iso_instant.hpp"
 #include "core/json_read.hpp"
@@ -31,6 +34,24 @@ std::filesystem::path asidePath(const std::filesystem::path &file) {
         aside += std::to_string(n);
     }
     return aside;
+}
+
+// Takes the lock that makes this process the one writer of the store in `folder`. Answers the
+// lock, or none when another process holds it. Where no lock can be had at all (a folder that
+// cannot be made, a file system without locks) the store writes as it did without one: the
+// program's rendezvous is the first guard against a second writer.
+std::optional<platform::UniqueFd> lockWriter(const std::filesystem::path &folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path lock = folder / HostStorage::kLockName;
+    platform::UniqueFd fd(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return std::nullopt;
+        }
+        fd = platform::UniqueFd();
+    }
+    return fd;
 }
 
 } // namespace
@@ -77,7 +98,14 @@ StoredItems readStoredItems(const std::filesystem::path &file) {
 }
 
 HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)), writer_(file_) {
-    platform::removeAbandonedTemporaries(file_);
+    if (std::optional<platform::UniqueFd> lock = lockWriter(file_.parent_path())) {
+        lock_ = std::move(*lock);
+        platform::removeAbandonedTemporaries(file_);
+    } else {
+        // The writer's temporaries may be on their way into place.
+        heldElsewhere_ = "another Zorpa holds the stored state (" + file_.parent_path().string() +
+                         "); changes in this window are not saved";
+    }
     load();
 }
 
@@ -87,6 +115,11 @@ HostStorage::HostStorage(std::filesystem::path file) : file_(std::move(file)), w
 void HostStorage::load() {
     StoredItems stored = readStoredItems(file_);
     std::error_code ec;
+    if (stored.unreadable && heldElsewhere_) {
+        // The writer keeps it aside; this store starts empty and leaves it be.
+        loadError_ = file_.string() + " " + *stored.unreadable;
+        return;
+    }
     if (stored.unreadable) {
         const std::filesystem::path aside = asidePath(file_);
         std::filesystem::rename(file_, aside, ec);
@@ -95,7 +128,7 @@ void HostStorage::load() {
     }
     items_ = std::move(stored.items);
     bytes_ = stored.bytes;
-    if (stored.leftOut > 0) {
+    if (stored.leftOut > 0 && !heldElsewhere_) {
         const std::filesystem::path aside = asidePath(file_);
         std::filesystem::copy_file(file_, aside, ec);
         loadError_ = file_.string() + ": " + std::to_string(stored.leftOut) +
@@ -136,7 +169,7 @@ std::optional<std::string> HostStorage::set(const std::string &key, const std::s
                " bytes once written";
     }
     bytes_ = without + key.size() + value.size();
-    writer_.write(std::move(text));
+    write(std::move(text));
     return std::nullopt;
 }
 
@@ -147,7 +180,14 @@ void HostStorage::remove(const std::string &key) {
     }
     bytes_ -= key.size() + it->second.size();
     items_.erase(it);
-    writer_.write(itemsJson());
+    write(itemsJson());
+}
+
+// The page goes on with its changes where another program writes the file; they are not kept.
+void HostStorage::write(std::string text) {
+    if (!heldElsewhere_) {
+        writer_.write(std::move(text));
+    }
 }
 
 std::string HostStorage::itemsJson() const {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/platform/native/latest_file_writer.hpp"
+#include "shell/platform/native/unique_fd.hpp"
 
 namespace zorpa::desktop {
 
@@ -27,9 +28,12 @@ StoredItems readStoredItems(const std::filesystem::path &file);
 
 // The interface's stored texts, kept by the host in one file: every change is written whole and
 // atomically, in order, on a writer thread, so an abrupt end loses nothing that was handed over
-// some milliseconds before it.
+// some milliseconds before it. The file has one writer: the store that holds the lock file
+// beside it (kLockName); a store that finds it held reads the file and writes nothing.
 class HostStorage {
   public:
+    static constexpr const char *kLockName = ".storage.lock";
+
     // Items from the file; a missing file is an empty store, and so is one that cannot be read or
     // is larger than kMaxFileBytes, which is moved aside (see loadError) rather than overwritten.
     // An item that is not text is left out alone, after a copy of the file is kept aside. Copies
@@ -53,6 +57,9 @@ class HostStorage {
     std::string itemsJson() const;
 
     const std::optional<std::string> &loadError() const { return loadError_; }
+    // Why this store writes nothing (another program holds the lock), for standard error; none
+    // while it is the file's writer.
+    const std::optional<std::string> &heldElsewhere() const { return heldElsewhere_; }
     std::optional<std::string> lastWriteError() const;
 
     // Every item is handed to each page at its start, so the store stays small.
@@ -62,8 +69,12 @@ class HostStorage {
 
   private:
     void load();
+    void write(std::string text);
 
     std::filesystem::path file_;
+    // Held as long as the store, and let go after the writer's last write.
+    platform::UniqueFd lock_;
+    std::optional<std::string> heldElsewhere_;
     std::map<std::string, std::string> items_;
     std::size_t bytes_ = 0;
     std::optional<std::string> loadError_;

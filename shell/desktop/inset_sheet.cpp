@@ -9,12 +9,12 @@ InsetSheet::InsetSheet(WebKitUserContentManager *content, const std::string &ori
     install();
 }
 
-void InsetSheet::set(int start, int end) {
-    if (start == start_ && end == end_) {
+void InsetSheet::set(int left, int right) {
+    if (left == left_ && right == right_) {
         return;
     }
-    start_ = start;
-    end_ = end;
+    left_ = left;
+    right_ = right;
     install();
 }
 
@@ -23,12 +23,17 @@ void InsetSheet::install() {
         webkit_user_content_manager_remove_style_sheet(content_, sheet_.get());
     }
     char css[160];
-    std::snprintf(css, sizeof css, ":root{--zorpa-controls-start:%dpx;--zorpa-controls-end:%dpx}",
-                  start_, end_);
+    std::snprintf(css, sizeof css, ":root{--zorpa-controls-left:%dpx;--zorpa-controls-right:%dpx}",
+                  left_, right_);
     const char *allow[] = {allowPattern_.c_str(), nullptr};
     sheet_.reset(webkit_user_style_sheet_new(css, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                              WEBKIT_USER_STYLE_LEVEL_USER, allow, nullptr));
     webkit_user_content_manager_add_style_sheet(content_, sheet_.get());
+}
+
+bool liesLeft(GtkWidget *widget) {
+    const bool start = gtk_widget_get_halign(widget) == GTK_ALIGN_START;
+    return start == (gtk_widget_get_direction(widget) != GTK_TEXT_DIR_RTL);
 }
 
 } // namespace zorpa::desktop

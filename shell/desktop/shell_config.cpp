@@ -68,7 +68,7 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
     AppIdentity identity{
         "Zorpa", settings.version,     "com.brenlow.zorpa", "Zorpa currency calculator",
         "zorpa", "https://brenlow.com"};
-    WindowSettings window{"main", "Zorpa", 420, 780, 360, 620, 18, 24};
+    WindowSettings window{"main", "Zorpa", 420, 780, 360, 520, 18, 24};
     return ShellConfig{std::move(identity),
                        window,
                        std::string(kScheme),

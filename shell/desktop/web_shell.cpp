@@ -1,5 +1,6 @@
 #include "shell/desktop/web_shell.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <csignal>
@@ -59,8 +60,10 @@ std::optional<std::string> WebShell::build(const ShellConfig &config) {
     const std::filesystem::path cacheDir =
         std::filesystem::path(g_get_user_cache_dir()) / c.identity.identifier;
     storage_ = std::make_unique<HostStorage>(storageFileOf(c.identity.identifier));
-    if (storage_->loadError()) {
-        std::fprintf(stderr, "zorpa: %s\n", storage_->loadError()->c_str());
+    for (const auto *notice : {&storage_->heldElsewhere(), &storage_->loadError()}) {
+        if (*notice) {
+            std::fprintf(stderr, "zorpa: %s\n", (*notice)->c_str());
+        }
     }
 
     // A plain main loop rather than a GtkApplication: the program has one window and no actions,
@@ -75,10 +78,16 @@ std::optional<std::string> WebShell::build(const ShellConfig &config) {
         startupHook_();
     }
 
+    // The page's stored text, under the key the interface keeps its state in.
+    std::optional<std::string> stored = storage_->get("zorpa");
+    storedShade_ = storedShade(stored ? std::optional<std::string_view>(*stored) : std::nullopt);
+    systemShade_ = systemShade();
     GdkDisplay *display = gdk_display_get_default();
     chooseRenderPath(display);
     prepareDisplay(display);
     followSystemAppearance();
+    connections_.connect(gtk_settings_get_default(), "notify::gtk-application-prefer-dark-theme",
+                         G_CALLBACK(onSystemShadeChanged), this, G_CONNECT_SWAPPED);
 
     // A start with a sum of its own shows none: the kept screen would show another sum first.
     const Asset *startPage = c.assets.find(kStartPage);
@@ -130,7 +139,24 @@ WebKitWebView *WebShell::createView(bool automation) {
         viewSettings(automation || options_.traceStartup, renderPath_);
     WebKitWebView *view = newView(settings.get(), automation);
     policy_->applyTo(view);
+    paintBackground(view);
     return view;
+}
+
+// WebKit shows white until the page paints; the page's own background shows from the first frame.
+void WebShell::paintBackground(WebKitWebView *view) const {
+    GdkRGBA colour;
+    if (gdk_rgba_parse(&colour, backgroundOf(firstShade()))) {
+        webkit_web_view_set_background_color(view, &colour);
+    }
+}
+
+// The portal's answer comes after the window has opened, and the desktop's setting may change.
+void WebShell::onSystemShadeChanged(WebShell *self) {
+    self->systemShade_ = systemShade();
+    if (self->view_ != nullptr) {
+        self->paintBackground(self->view_);
+    }
 }
 
 void WebShell::allowRatesCertificate(
@@ -161,7 +187,10 @@ void WebShell::shapeWindow(GtkWindow *window, WebKitWebView *view) {
     window_ = window;
     view_ = view;
     gtk_window_set_title(window, w.title.c_str());
-    gtk_window_set_default_size(window, w.width, w.height);
+    // A screen smaller than the window (a 1080p one at 200 %) gets a window that fits it.
+    const std::optional<GdkRectangle> area = workArea(window);
+    gtk_window_set_default_size(window, area ? std::min(w.width, area->width) : w.width,
+                                area ? std::min(w.height, area->height) : w.height);
     gtk_widget_set_size_request(GTK_WIDGET(window), w.minWidth, w.minHeight);
     gtk_window_set_resizable(window, TRUE);
     earlyKeys_.follow(view);

@@ -9,6 +9,7 @@
 
 #include "shell/desktop/bridge.hpp"
 #include "shell/desktop/early_keys.hpp"
+#include "shell/desktop/first_frame_colour.hpp"
 #include "shell/desktop/first_screen.hpp"
 #include "shell/desktop/gobject_ptr.hpp"
 #include "shell/desktop/host_storage.hpp"
@@ -61,6 +62,9 @@ class WebShell : public WindowShell {
     // that window is gone.
     virtual void createWindow(WebKitWebView *view) = 0;
 
+    // The size of the screen's work area the window opens on, where the toolkit tells it.
+    virtual std::optional<GdkRectangle> workArea(GtkWindow *window) = 0;
+
     // Gives the new `window` of `view` its title, sizes and icon; the early keys follow the view.
     void shapeWindow(GtkWindow *window, WebKitWebView *view);
     void windowDestroyed();
@@ -71,12 +75,17 @@ class WebShell : public WindowShell {
     const ShellOptions &options() const { return options_; }
     const ShellConfig &config() const { return *config_; }
     RenderPath renderPath() const { return renderPath_; }
+    // The background before the page's first paint: the stored choice, else the desktop's.
+    Shade firstShade() const { return storedShade_.value_or(systemShade_); }
     EarlyKeys &earlyKeys() { return earlyKeys_; }
     WebKitUserContentManager *content() const { return page_->content(); }
 
   private:
     void chooseRenderPath(GdkDisplay *display);
     WebKitWebView *createView(bool automation);
+    void paintBackground(WebKitWebView *view) const;
+
+    static void onSystemShadeChanged(WebShell *self);
 
     static void onAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session,
                                     gpointer self);
@@ -91,6 +100,8 @@ class WebShell : public WindowShell {
     std::unique_ptr<FirstScreen> firstScreen_;
     EarlyKeys earlyKeys_;
     RenderPath renderPath_ = RenderPath::gpu;
+    std::optional<Shade> storedShade_;
+    Shade systemShade_ = Shade::light;
 
     Owned<GMainLoop, g_main_loop_unref> loop_;
     std::vector<guint> signalSources_;

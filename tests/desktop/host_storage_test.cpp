@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -67,12 +69,12 @@ TEST_F(HostStorageTest, TheFileHoldsTheLastOfManyQuickWrites) {
     nlohmann::json stored = nlohmann::json::parse(read(file_), nullptr, false);
     ASSERT_TRUE(stored.is_object());
     EXPECT_EQ(stored, (nlohmann::json{{"zorpa", "500"}}));
-    // Only the stored file is left: no temporary file lingers beside it.
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(file_.parent_path())) {
-        ++files;
+    // Only the stored file and its writer's lock are left: no temporary file lingers beside them.
+    std::set<std::string> files;
+    for (const auto &entry : fs::directory_iterator(file_.parent_path())) {
+        files.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(files, (std::set<std::string>{"storage.json", HostStorage::kLockName}));
 }
 
 TEST_F(HostStorageTest, TextsOfAnyContentComeBackUnchanged) {
@@ -165,6 +167,55 @@ TEST_F(HostStorageTest, TemporariesLeftByAnAbruptEndAreRemovedAtTheStart) {
     HostStorage storage(file_);
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_EQ(storage.get("zorpa"), "kept");
+}
+
+// Two stores of one file, as two programs on one data folder: the first holds the lock and
+// writes; the second reads what there was and goes on in memory, but writes nothing.
+TEST_F(HostStorageTest, OfTwoStoresOfOneFileOnlyTheFirstWrites) {
+    fs::create_directories(file_.parent_path());
+    std::ofstream(file_) << R"({"zorpa":"before"})";
+    auto first = std::make_unique<HostStorage>(file_);
+    HostStorage second(file_);
+    EXPECT_FALSE(first->heldElsewhere().has_value());
+    ASSERT_TRUE(second.heldElsewhere().has_value());
+    EXPECT_NE(second.heldElsewhere()->find(file_.parent_path().string()), std::string::npos);
+    EXPECT_EQ(second.get("zorpa"), "before");
+
+    ASSERT_EQ(second.set("zorpa", "second"), std::nullopt);
+    EXPECT_EQ(second.get("zorpa"), "second");
+    second.flush();
+    EXPECT_EQ(read(file_), R"({"zorpa":"before"})");
+    ASSERT_EQ(first->set("zorpa", "first"), std::nullopt);
+    first->flush();
+    second.remove("zorpa");
+    second.flush();
+    EXPECT_EQ(read(file_), R"({"zorpa":"first"})");
+    EXPECT_EQ(fs::status(file_.parent_path() / HostStorage::kLockName).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // The lock goes with its store: the next one writes.
+    first.reset();
+    HostStorage next(file_);
+    EXPECT_FALSE(next.heldElsewhere().has_value());
+    ASSERT_EQ(next.set("zorpa", "next"), std::nullopt);
+    next.flush();
+    EXPECT_EQ(read(file_), R"({"zorpa":"next"})");
+}
+
+// Moving a damaged file aside or removing temporaries is the writer's, not a second store's.
+TEST_F(HostStorageTest, ASecondStoreLeavesADamagedFileAndTemporariesWhereTheyAre) {
+    fs::create_directories(file_.parent_path());
+    const fs::path leftover = file_.parent_path() / ".storage.json.q1W2e3";
+    std::ofstream(leftover) << "half";
+    HostStorage first(file_);
+    std::ofstream(file_) << "{not json";
+    std::ofstream(leftover) << "half";
+    HostStorage second(file_);
+    EXPECT_TRUE(second.loadError().has_value());
+    EXPECT_EQ(second.itemsJson(), "{}");
+    EXPECT_EQ(read(file_), "{not json");
+    EXPECT_TRUE(fs::exists(leftover));
+    EXPECT_TRUE(copiesAside(file_).empty());
 }
 
 TEST_F(HostStorageTest, RefusesToGrowBeyondItsLimit) {

@@ -52,7 +52,7 @@ TEST(ShellConfiguration, HoldsTheIdentityAndTheWindowOfThisProgram) {
     EXPECT_EQ(config.window.width, 420);
     EXPECT_EQ(config.window.height, 780);
     EXPECT_EQ(config.window.minWidth, 360);
-    EXPECT_EQ(config.window.minHeight, 620);
+    EXPECT_EQ(config.window.minHeight, 520);
     EXPECT_EQ(config.window.trafficLightX, 18);
     EXPECT_EQ(config.window.trafficLightY, 24);
     EXPECT_EQ(config.origin, "zorpa://app");

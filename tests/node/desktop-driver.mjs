@@ -110,11 +110,51 @@ export function spawnGroup(command, args, options) {
   return child;
 }
 
+// An Xvfb display of `screen` with openbox, as on a desktop, for programs started on their own;
+// answers the environment that reaches it and stop().
+export async function desktopDisplay(screen = '1280x1024x24') {
+  const display = spawnGroup('xvfb-run', ['-a', '-s', `-screen 0 ${screen}`, 'sh', '-c',
+    'echo "$DISPLAY|$XAUTHORITY"; exec openbox >/dev/null 2>&1'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  let out = '';
+  display.stdout.on('data', (chunk) => (out += chunk));
+  await until('Xvfb starts', () => out.includes('\n'), 30000);
+  const [DISPLAY, XAUTHORITY] = out.split('\n')[0].split('|');
+  return { env: { DISPLAY, XAUTHORITY }, stop: () => process.kill(-display.pid, 'SIGKILL') };
+}
+
+// A start of the program on its own, with `env` over this process's: `log` gathers its standard
+// error, `exited` answers its exit status once it ends; one that runs on for 30 s answers
+// "still running" and its log, which fails a test instead of holding it up.
+export function startProgram(env, args = []) {
+  const child = spawnGroup(binary, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'ignore', 'pipe'] });
+  child.log = '';
+  child.stderr.on('data', (chunk) => (child.log += chunk));
+  const ended = new Promise((done) => child.once('exit', (code, signal) => done(code ?? signal)));
+  child.exited = Promise.race([ended, sleep(30000).then(() => `still running: ${child.log}`)]);
+  return child;
+}
+
+// The shown windows of the program on the display of `env`, of one process if `pid` is given.
+export function programWindows(env, pid) {
+  const which = pid ? ['--pid', String(pid)] : ['--classname', 'com.brenlow.zorpa'];
+  const found = spawnSync('xdotool', ['search', '--onlyvisible', ...which], { env: { ...process.env, ...env }, encoding: 'utf8' });
+  return found.stdout.trim().split('\n').filter(Boolean);
+}
+
+// The state the interface stored in the data folder below `dataHome`, or null before it has.
+export function storedState(dataHome) {
+  const file = join(dataHome, 'com.brenlow.zorpa', 'storage.json');
+  return existsSync(file) ? JSON.parse(JSON.parse(readFileSync(file, 'utf8')).zorpa).state : null;
+}
+
 export class Driver {
-  // With a window manager, windows can be moved and maximised as on a desktop.
-  constructor(dataHome, { windowManager = false } = {}) {
+  // With a window manager, windows can be moved and maximised as on a desktop; `env` goes to
+  // the driver and the programs it starts.
+  constructor(dataHome, { windowManager = false, env = {}, screen = '1280x1024x24' } = {}) {
     this.dataHome = dataHome;
     this.windowManager = windowManager;
+    this.env = env;
+    this.screen = screen;
   }
 
   async start() {
@@ -122,9 +162,9 @@ export class Driver {
     const driver = `exec WebKitWebDriver --port=${this.port}`;
     const command = this.windowManager ? `openbox >/dev/null 2>&1 & ${driver}` : driver;
     // A process group of its own, so that the whole Xvfb session ends with it.
-    this.process = spawnGroup('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', 'sh', '-c', command], {
+    this.process = spawnGroup('xvfb-run', ['-a', '-s', `-screen 0 ${this.screen}`, 'sh', '-c', command], {
       stdio: ['ignore', 'ignore', 'pipe'],
-      env: { ...process.env, ...xdgFolders(this.dataHome) },
+      env: { ...process.env, ...xdgFolders(this.dataHome), ...this.env },
     });
     await this.waitReady();
   }

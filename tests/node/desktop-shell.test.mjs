@@ -321,11 +321,11 @@ describe('drag regions under a window manager', () => {
     assert.deepEqual([restored.width, restored.height], [start.width, start.height]);
   });
 
-  test('the window cannot be made smaller than 360 × 620', async () => {
+  test('the window cannot be made smaller than 360 × 520', async () => {
     xdotool('windowsize', x11.window, 200, 200);
     await sleep(500);
     const small = geometry();
-    assert.ok(small.width >= 360 && small.height >= 620, JSON.stringify(small));
+    assert.deepEqual([small.width, small.height], [360, 520]);
     xdotool('windowsize', x11.window, 420, 780);
     await sleep(500);
   });

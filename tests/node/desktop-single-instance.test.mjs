@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { alive, binary, spawnGroup, until, xdgFolders } from './desktop-driver.mjs';
+import { alive, binary, desktopDisplay, programWindows, startProgram, storedState, until, xdgFolders } from './desktop-driver.mjs';
 
 let display;
 let dataHome;
@@ -20,17 +20,10 @@ const started = [];
 before(async () => {
   assert.ok(existsSync(binary), `the desktop program is missing: ${binary}`);
   // A display with a window manager, as on a desktop, which the programs of each test share.
-  display = spawnGroup('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', 'sh', '-c',
-    'echo "$DISPLAY|$XAUTHORITY"; exec openbox >/dev/null 2>&1'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  let out = '';
-  display.stdout.on('data', (chunk) => (out += chunk));
-  await until('Xvfb starts', () => out.includes('\n'), 30000);
-  const [DISPLAY, XAUTHORITY] = out.split('\n')[0].split('|');
-  env = { DISPLAY, XAUTHORITY };
+  display = await desktopDisplay();
+  env = display.env;
 });
-after(() => {
-  if (display) process.kill(-display.pid, 'SIGKILL');
-});
+after(() => display?.stop());
 
 // Each test with data and runtime folders of its own.
 const freshFolders = () => {
@@ -51,23 +44,12 @@ afterEach(async () => {
   for (const dir of [dataHome, env.XDG_RUNTIME_DIR]) rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 });
 
-// A start of the program; `exited` answers its exit status once it ends.
-function start(...args) {
-  const child = spawnGroup(binary, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'ignore', 'pipe'] });
-  child.log = '';
-  child.stderr.on('data', (chunk) => (child.log += chunk));
-  const ended = new Promise((done) => child.once('exit', (code, signal) => done(code ?? signal)));
-  // A start that opened a window of its own runs on: that fails the test instead of holding it up.
-  child.exited = Promise.race([ended, sleep(30000).then(() => `still running: ${child.log}`)]);
+const start = (...args) => {
+  const child = startProgram(env, args);
   started.push(child);
   return child;
-}
-
-// The program's shown windows on the display.
-const windows = () => {
-  const found = spawnSync('xdotool', ['search', '--onlyvisible', '--classname', 'com.brenlow.zorpa'], { env: { ...process.env, ...env }, encoding: 'utf8' });
-  return found.stdout.trim().split('\n').filter(Boolean);
 };
+const windows = (pid) => programWindows(env, pid);
 
 async function firstWindow() {
   const first = start();
@@ -75,9 +57,13 @@ async function firstWindow() {
   return first;
 }
 
-const stored = () => {
-  const file = join(dataHome, 'com.brenlow.zorpa', 'storage.json');
-  return existsSync(file) ? JSON.parse(JSON.parse(readFileSync(file, 'utf8')).zorpa).state : null;
+const stored = () => storedState(dataHome);
+// Real key presses from xdotool into a program's window, raised first as a user's click does.
+const keys = (pid, ...args) => {
+  const [window] = windows(pid);
+  assert.ok(window, `process ${pid} shows no window`);
+  const done = spawnSync('xdotool', ['windowactivate', '--sync', window, ...args], { env: { ...process.env, ...env }, encoding: 'utf8' });
+  assert.equal(done.status, 0, done.stderr);
 };
 
 test('a second start hands over to the running window and exits, leaving one window', async () => {
@@ -126,6 +112,40 @@ test('after the running program is killed, a new start opens a window in its pla
   const next = start();
   await until('a new window shows', () => windows().length === 1, 30000);
   assert.ok(alive(next.pid), next.log);
+});
+
+// The program's own rendezvous keys on the runtime folder as well, so a start with another one
+// does not find the window; the stored state's lock is the guard then.
+test('a second program on the same data folder that misses the first writes nothing of its own', async () => {
+  freshFolders();
+  const first = await firstWindow();
+  keys(first.pid, 'type', '--delay', '40', '4321');
+  await until('the first stores its sum', () => stored()?.expr === '4321', 30000);
+
+  const otherRuntime = mkdtempSync(join(tmpdir(), 'zorpa-single-run-'));
+  const second = startProgram({ ...env, XDG_RUNTIME_DIR: otherRuntime });
+  started.push(second);
+  try {
+    await until('the second window shows', () => windows().length === 2 && windows(second.pid).length === 1, 30000);
+    keys(second.pid, 'type', '--delay', '40', '6*7');
+    // The kept screen (a cache file, not the stored state) shows that the second page took the keys.
+    const screen = join(dataHome, 'cache', 'com.brenlow.zorpa', 'first-screen.html');
+    await until('the second page shows its sum', () => existsSync(screen) && /6\s*×\s*7/.test(readFileSync(screen, 'utf8')), 30000);
+    keys(second.pid, 'key', 'ctrl+q');
+    assert.equal(await second.exited, 0, second.log);
+    // The second has written what it holds by its end, if it writes at all; the first writes on.
+    assert.equal(stored().expr, '4321', 'the second wrote nothing');
+    assert.ok(alive(first.pid), first.log);
+    await until('the first window shows', () => windows(first.pid).length === 1);
+    keys(first.pid, 'key', 'ctrl+q');
+    assert.equal(await first.exited, 0, first.log);
+  } finally {
+    rmSync(otherRuntime, { recursive: true, force: true });
+  }
+  assert.equal(stored().expr, '4321');
+  const told = second.log.split('\n').filter((line) => line.includes('another Zorpa holds the stored state'));
+  assert.deepEqual(told, [`zorpa: another Zorpa holds the stored state (${join(dataHome, 'com.brenlow.zorpa')}); changes in this window are not saved`]);
+  assert.ok(!first.log.includes('another Zorpa'), first.log);
 });
 
 // Sends `bytes` (none: nothing at all) and answers what came back once the window closed it.

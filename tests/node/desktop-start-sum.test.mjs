@@ -1,5 +1,6 @@
 // The desktop program started as the desktop's search launches it: `zorpa --sum TEXT` shows the
-// search's sum typed in its currency before the first draw, and keeps it once stored.
+// search's sum typed in its currency before the first draw, and keeps it once stored; a sum it
+// cannot read is left out, with a word on standard error.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -76,6 +77,17 @@ test('the search is typed in its currency, which joins the list, and is stored o
     const again = await session.run('return JSON.parse(window.zorpaHost.storage.getItem("zorpa")).state.expr');
     assert.equal(again, '12.5*205');
     assert.equal(await session.run('return window.zorpaHost.startSum'), null);
+  } finally {
+    await session.end();
+  }
+});
+
+test('a sum the engine cannot read opens the window with none and says why', async () => {
+  const session = await driver.session(['--sum', 'hello world']);
+  try {
+    await session.ready();
+    assert.equal(await session.run('return window.zorpaHost.startSum'), null);
+    assert.match(driver.log, /^zorpa: starting with an empty sum: cannot read "hello world": .+$/m);
   } finally {
     await session.end();
   }

@@ -178,7 +178,7 @@ describe('desktop window under a window manager', () => {
   test('at the smallest size the header buttons clear the product mark and the window controls', async () => {
     const nameShown = () => session.run('return getComputedStyle(document.querySelector("header h1")).position !== "absolute"');
     assert.ok(await nameShown(), 'the product name shows at the start size');
-    x11.xdotool('windowsize', x11.window, 360, 620);
+    x11.xdotool('windowsize', x11.window, 360, 520);
     await until('the page is 360 wide', async () => (await session.run('return innerWidth')) <= 362);
     await sleep(300);
     const layout = await session.run(`
@@ -187,7 +187,7 @@ describe('desktop window under a window manager', () => {
       const shown = (el) => getComputedStyle(el).position !== 'absolute';
       const parts = [document.querySelector('header img'), ...(shown(name) ? [name] : [])].map(box);
       const buttons = [...document.querySelectorAll('header nav button')].map(box);
-      const controls = parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--zorpa-controls-end')) || 0;
+      const controls = parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--zorpa-controls-right')) || 0;
       return { parts, buttons, width: innerWidth, controls };`);
     const markEnd = Math.max(...layout.parts.map((part) => part.right));
     assert.ok(layout.buttons[0].left >= markEnd + 4, `the first button starts at ${layout.buttons[0].left}, the mark ends at ${markEnd}`);

@@ -185,11 +185,10 @@ export function MainScreen(props: MainScreenProps) {
     <div class="flex min-h-dvh justify-center">
       <main class="relative flex h-dvh w-full flex-col overflow-hidden bg-zinc-100 dark:bg-zinc-950">
         {/* The desktop shell sets the widths its window controls take over the header, by
-            physical side: they stay where the window puts them whatever the text's direction. A
-            shell that still names them start and end, in a left-to-right window, is followed too. */}
+            physical side: they stay where the window puts them whatever the text's direction. */}
         <header
-          class={`flex pt-[calc(env(safe-area-inset-top)+0.75rem)] pr-[calc(1.25rem+var(--zorpa-controls-right,var(--zorpa-controls-end,0px)))] pb-2 ${
-            model.wideHeaderInset ? 'pl-22' : 'pl-[calc(1.25rem+var(--zorpa-controls-left,var(--zorpa-controls-start,0px)))]'
+          class={`flex pt-[calc(env(safe-area-inset-top)+0.75rem)] pr-[calc(1.25rem+var(--zorpa-controls-right,0px))] pb-2 ${
+            model.wideHeaderInset ? 'pl-22' : 'pl-[calc(1.25rem+var(--zorpa-controls-left,0px))]'
           }`}
           data-drag-region
         >

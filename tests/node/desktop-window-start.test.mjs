@@ -1,0 +1,93 @@
+// How the desktop window opens, under Xvfb with a window manager: from its first frame it shows
+// the page's background in the shade the stored choice or the desktop asks for, never WebKit's
+// white; and on a 1080p screen at 200 % it fits the screen.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+import { binary, desktopDisplay, programWindows, startProgram, storedState, until, xdgFolders } from './desktop-driver.mjs';
+
+const pixels = resolve(import.meta.dirname, '../desktop/window_pixels.py');
+const light = '#f4f4f5';
+const dark = '#09090b';
+
+// A start of the program in a data folder of its own, holding `theme` as the stored choice if
+// given; `run` gets the program and the environment and its answer is returned.
+async function withProgram(display, extra, theme, run) {
+  const dataHome = mkdtempSync(join(tmpdir(), 'zorpa-start-'));
+  if (theme) {
+    mkdirSync(join(dataHome, 'com.brenlow.zorpa'));
+    writeFileSync(join(dataHome, 'com.brenlow.zorpa', 'storage.json'),
+      JSON.stringify({ zorpa: JSON.stringify({ state: { theme }, version: 1 }) }));
+  }
+  const env = { ...display.env, ...xdgFolders(dataHome), XDG_RUNTIME_DIR: dataHome, ...extra };
+  let program;
+  try {
+    return await run(env, () => (program = startProgram(env)));
+  } finally {
+    if (program) process.kill(-program.pid, 'SIGKILL');
+    rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  }
+}
+
+// The colours at the window's centre from the moment it shows, for four seconds.
+const colours = (env, pid) =>
+  new Promise((done, fail) => {
+    const child = spawn('/usr/bin/python3', [pixels, 'watch', String(pid), '4'], { env: { ...process.env, ...env } });
+    let out = '';
+    let err = '';
+    child.stdout.on('data', (chunk) => (out += chunk));
+    child.stderr.on('data', (chunk) => (err += chunk));
+    child.once('exit', (code) => (code === 0 ? done(JSON.parse(out)) : fail(new Error(err))));
+  });
+
+describe('the first frames', () => {
+  let display;
+  before(async () => {
+    assert.ok(existsSync(binary), `the desktop program is missing: ${binary}`);
+    display = await desktopDisplay();
+  });
+  after(() => display?.stop());
+
+  // The page paints in the desktop's shade; what it shows of a stored choice is its own.
+  const cases = [
+    { name: 'a light desktop', env: {}, theme: null, first: light, page: light },
+    { name: 'a dark GTK theme', env: { GTK_THEME: 'Adwaita:dark' }, theme: null, first: dark, page: dark },
+    { name: 'a dark GTK theme and the stored choice system', env: { GTK_THEME: 'Adwaita:dark' }, theme: 'system', first: dark, page: dark },
+    { name: 'a light desktop and the stored choice dark', env: {}, theme: 'dark', first: dark },
+    { name: 'a dark GTK theme and the stored choice light', env: { GTK_THEME: 'Adwaita:dark' }, theme: 'light', first: light },
+  ];
+  for (const { name, env: extra, theme, first, page } of cases) {
+    test(`with ${name} the window shows ${first} before the page paints, and no white`, async () => {
+      const seen = await withProgram(display, extra, theme, (env, start) => colours(env, start().pid));
+      assert.equal(seen[0], first, seen.join(' '));
+      assert.ok(!seen.includes('#ffffff'), seen.join(' '));
+      if (page) assert.deepEqual(seen, [page]);
+    });
+  }
+});
+
+test('on a 1080p screen at 200 % the window opens inside the screen', async () => {
+  const display = await desktopDisplay('1920x1080x24');
+  try {
+    const box = await withProgram(display, { GDK_SCALE: '2' }, null, async (env, start) => {
+      const program = start();
+      const [window] = await until('the window shows', () => {
+        const shown = programWindows(env, program.pid);
+        return shown.length ? shown : null;
+      }, 30000);
+      // Placed and sized by then: the interface has run.
+      await until('the interface stores its state', () => storedState(env.XDG_DATA_HOME), 30000);
+      const out = spawnSync('xdotool', ['getwindowgeometry', '--shell', window], { env: { ...process.env, ...env }, encoding: 'utf8' }).stdout;
+      return Object.fromEntries(['X', 'Y', 'WIDTH', 'HEIGHT'].map((name) => [name, Number(new RegExp(`^${name}=(-?\\d+)`, 'm').exec(out)[1])]));
+    });
+    assert.ok(box.X >= 0 && box.Y >= 0 && box.X + box.WIDTH <= 1920 && box.Y + box.HEIGHT <= 1080, JSON.stringify(box));
+    // As tall as the screen lets it be, in device pixels: 540 logical ones.
+    assert.equal(box.HEIGHT, 1080, JSON.stringify(box));
+  } finally {
+    display.stop();
+  }
+});
