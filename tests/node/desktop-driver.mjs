@@ -1,11 +1,13 @@
 // Drives the desktop program through Debian's WebKitWebDriver under Xvfb: the driver, its sessions
 // and the processes they start.
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, readFileSync, readdirSync, readlinkSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync, readlinkSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { connect } from 'node:net';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+
+const shotsDir = resolve(import.meta.dirname, '../../build/reports/desktop');
 
 export const binary = resolve(
   process.env.ZORPA_DESKTOP ?? resolve(import.meta.dirname, '../../build/native/shell/desktop/zorpa'),
@@ -375,6 +377,25 @@ export class Session {
   }
   run(script, ...args) {
     return this.call('POST', '/execute/sync', { script, args });
+  }
+  // The page as last painted, into build/reports/desktop/NAME.png. WebKit's driver captures after
+  // the page's next rendering update, which a settled page with a sheet open never has: a dot
+  // that fades keeps frames coming until the capture is in.
+  async screenshot(name) {
+    await this.runAsync(`const done = arguments[0];
+      const dot = Object.assign(document.createElement('div'), { id: 'zorpa-test-frames' });
+      dot.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;opacity:0';
+      document.body.append(dot);
+      dot.animate([{ opacity: 0 }, { opacity: 0.01 }], { duration: 100, iterations: Infinity });
+      requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
+    await sleep(300);
+    try {
+      const png = Buffer.from(await this.call('GET', '/screenshot'), 'base64');
+      mkdirSync(shotsDir, { recursive: true });
+      writeFileSync(join(shotsDir, `${name}.png`), png);
+    } finally {
+      await this.run("document.getElementById('zorpa-test-frames')?.remove()");
+    }
   }
   // The script's last argument is the callback that ends it.
   runAsync(script, ...args) {

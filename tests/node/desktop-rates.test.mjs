@@ -5,7 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -15,7 +15,6 @@ import { AttachedProgram, xdgFolders } from './desktop-driver.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const program = join(root, 'build/native/tests/zorpa_update_e2e_new');
-const shotsDir = join(root, 'build/reports/desktop');
 const snapshot = JSON.parse(readFileSync(join(root, 'assets/rates-snapshot.json'), 'utf8'));
 
 describe('desktop rate sources', () => {
@@ -90,9 +89,6 @@ describe('desktop rate sources', () => {
       await sleep(100);
     }
     assert.ok(amounts.includes('50.00') && amounts.includes('25.00'), amounts.join(' '));
-    mkdirSync(shotsDir, { recursive: true });
-    await session.runAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
-    await sleep(300);
-    writeFileSync(join(shotsDir, 'rates-fallback.png'), Buffer.from(await session.call('GET', '/screenshot'), 'base64'));
+    await session.screenshot('rates-fallback');
   });
 });

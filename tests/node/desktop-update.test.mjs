@@ -59,16 +59,6 @@ async function startServer(www, certificate) {
   return { server, requests, port: server.address().port };
 }
 
-// Screenshots to look at, beside the web build's.
-const shotsDir = join(root, 'build/reports/desktop');
-async function screenshot(session, name) {
-  mkdirSync(shotsDir, { recursive: true });
-  // The capture is of the last painted frame: let the page paint what the test has just read.
-  await session.runAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
-  await sleep(500);
-  writeFileSync(join(shotsDir, `${name}.png`), Buffer.from(await session.call('GET', '/screenshot'), 'base64'));
-}
-
 const bodyText = (session) => session.run('return document.body.innerText');
 
 // Opens the settings sheet and yields its about line.
@@ -138,7 +128,7 @@ describe('desktop program update', () => {
       return text.includes('is ready') && text;
     });
     assert.match(shown, /Version 0\.10\.0 is ready · Restart/);
-    await screenshot(session, 'update-banner');
+    await session.screenshot('update-banner');
     assert.ok(web.requests.includes('/downloads/zorpa/latest.json'), web.requests.join(' '));
     const manifest = JSON.parse(readFileSync(join(scratch, 'www/downloads/zorpa/latest.json'), 'utf8'));
     assert.equal(manifest.version, '0.10.0');
@@ -172,7 +162,7 @@ describe('desktop program update', () => {
     session = await program.reattach();
     await session.open('zorpa://app/index.html');
     assert.equal(await aboutLine(session), 'Zorpa 0.10.0 · Made by Brenlow · brenlow.com');
-    await screenshot(session, 'updated-about');
+    await session.screenshot('updated-about');
     // The new program checks again at first draw, and its own version is offered no more.
     await until('the new program asks for the manifest', () => manifestRequests() > checksBefore);
     await sleep(1000);
