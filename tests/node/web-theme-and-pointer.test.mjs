@@ -2,22 +2,13 @@
 // chromium against dist/. Builds nothing: run after `make web`.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { Harness, stored, until } from '../web/harness.mjs';
+import { Harness, colour, stored, until } from '../web/harness.mjs';
 
 const harness = new Harness();
 before(() => harness.start());
 after(() => harness.stop());
 
 const background = (page) => page.locator('main').evaluate((e) => getComputedStyle(e).backgroundColor);
-const colour = (page, css) =>
-  page.evaluate((value) => {
-    const probe = document.createElement('i');
-    probe.style.color = value;
-    document.body.append(probe);
-    const computed = getComputedStyle(probe).color;
-    probe.remove();
-    return computed;
-  }, css);
 const frameColours = (page) =>
   page.locator('meta[name="theme-color"]').evaluateAll((metas) => metas.map((m) => m.content));
 const colorScheme = (page) => page.evaluate(() => getComputedStyle(document.documentElement).colorScheme);

@@ -8,6 +8,7 @@ import {
   activeCode,
   amounts,
   codes,
+  colour,
   expression,
   Harness,
   keypad,
@@ -363,17 +364,6 @@ describe('after a reload', () => {
 describe('look', () => {
   const styleOf = (page, selector, property) =>
     page.locator(selector).first().evaluate((e, p) => getComputedStyle(e)[p], property);
-
-  // The browser's own reading of a colour, to compare with what the page computed.
-  const colour = (page, css) =>
-    page.evaluate((value) => {
-      const probe = document.createElement('i');
-      probe.style.color = value;
-      document.body.append(probe);
-      const computed = getComputedStyle(probe).color;
-      probe.remove();
-      return computed;
-    }, css);
 
   test('dark mode follows the system at once', async () => {
     const page = await harness.open({ width: 420 });

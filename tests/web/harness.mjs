@@ -130,6 +130,17 @@ export const stored = (page) =>
     return JSON.parse(localStorage.getItem('zorpa') ?? 'null');
   });
 
+// The browser's own reading of a CSS colour, to compare with what the page computed.
+export const colour = (page, css) =>
+  page.evaluate((value) => {
+    const probe = document.createElement('i');
+    probe.style.color = value;
+    document.body.append(probe);
+    const computed = getComputedStyle(probe).color;
+    probe.remove();
+    return computed;
+  }, css);
+
 // Waits until `read` gives `expected`, and fails with the last value it gave.
 export const until = async (read, expected, timeout = 3000) => {
   const end = Date.now() + timeout;
