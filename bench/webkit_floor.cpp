@@ -8,7 +8,7 @@ namespace {
 
 gint64 startedAt = 0;
 
-constexpr const char *kPage = R"html(<!doctype html>
+constexpr const char *floorPage = R"html(<!doctype html>
 <html><head><meta charset="utf-8"><title>Floor</title></head>
 <body style="font-family: sans-serif"><h1>One static page</h1>
 <script>
@@ -49,7 +49,7 @@ int main() {
     GtkWidget *view =
         GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
     gtk_window_set_child(GTK_WINDOW(window), view);
-    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kPage, "about:blank");
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), floorPage, "about:blank");
     GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
     g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_main_loop_quit), loop);
     gtk_window_present(GTK_WINDOW(window));

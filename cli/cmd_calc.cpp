@@ -24,8 +24,8 @@ namespace zorpa::cli {
 namespace {
 
 // The range of fees the rate sheet takes, in per cent.
-constexpr double kLowestFee = -100;
-constexpr double kHighestFee = 1000;
+constexpr double lowestFee = -100;
+constexpr double highestFee = 1000;
 
 std::optional<double> number(const std::string &text) {
     char *end = nullptr;
@@ -74,7 +74,7 @@ std::optional<Problem> addAdjustment(const std::string &option, const std::strin
         if (!percent) {
             return Problem{"--fee expects a percent, not " + rest, true};
         }
-        if (*percent < kLowestFee || *percent > kHighestFee) {
+        if (*percent < lowestFee || *percent > highestFee) {
             return Problem{"--fee: a fee must be from -100 to 1000 %, not " + rest};
         }
         adjustments.insert_or_assign(code.value(), core::Adjustment::fee(*percent));

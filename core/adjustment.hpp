@@ -48,9 +48,9 @@ using Adjustments = std::map<std::string, Adjustment, std::less<>>;
 // and order.
 RateTable effectiveRates(const RateTable &market, const Adjustments &adjustments);
 
-// The amount in `to` for an amount in `from`: divided by the rate of `from` (rounded to DP digits)
-// and multiplied by the rate of `to`, each rate taken as the Decimal of its shortest text. None
-// when either rate is missing or zero.
+// The amount in `to` for an amount in `from`: divided by the rate of `from` (rounded to
+// divisionPlaces digits) and multiplied by the rate of `to`, each rate taken as the Decimal of its
+// shortest text. None when either rate is missing or zero.
 std::optional<Decimal> convert(const Decimal &amount, std::string_view from, std::string_view to,
                                const RateTable &rates);
 

@@ -13,30 +13,31 @@ namespace zorpa::core {
 
 namespace {
 
-constexpr std::string_view kNotASum = translatable("not a number or a sum");
-constexpr std::string_view kExponent =
+constexpr std::string_view notASum = translatable("not a number or a sum");
+constexpr std::string_view withExponent =
     translatable("a number with an exponent (such as 3e5) is not read");
-constexpr std::string_view kTooLong = translatable("too long to be an amount");
-constexpr std::string_view kEmpty = translatable("empty");
-constexpr std::string_view kTwoNumbers = translatable("two numbers side by side");
-constexpr std::string_view kSeparators = translatable("separators that do not read as one number");
-constexpr std::string_view kCurrency = translatable("names no currency that is offered");
+constexpr std::string_view tooLong = translatable("too long to be an amount");
+constexpr std::string_view emptyText = translatable("empty");
+constexpr std::string_view twoNumbers = translatable("two numbers side by side");
+constexpr std::string_view badSeparators =
+    translatable("separators that do not read as one number");
+constexpr std::string_view unknownCurrency = translatable("names no currency that is offered");
 
 // Operators as people write them, with the engine's own.
-constexpr std::array<std::pair<std::string_view, char>, 11> kOperators = {{{"+", '+'},
-                                                                           {"-", '-'},
-                                                                           {"*", '*'},
-                                                                           {"/", '/'},
-                                                                           {"%", '%'},
-                                                                           {"(", '('},
-                                                                           {")", ')'},
-                                                                           {"\u00d7", '*'},
-                                                                           {"\u00f7", '/'},
-                                                                           {"\u2212", '-'},
-                                                                           {"\u2013", '-'}}};
+constexpr std::array<std::pair<std::string_view, char>, 11> operators = {{{"+", '+'},
+                                                                          {"-", '-'},
+                                                                          {"*", '*'},
+                                                                          {"/", '/'},
+                                                                          {"%", '%'},
+                                                                          {"(", '('},
+                                                                          {")", ')'},
+                                                                          {"\u00d7", '*'},
+                                                                          {"\u00f7", '/'},
+                                                                          {"\u2212", '-'},
+                                                                          {"\u2013", '-'}}};
 // Spaces and marks that group digits.
-constexpr std::array<std::string_view, 6> kGroupMarks = {" ",      "\u00a0", "\u202f",
-                                                         "\u2009", "'",      "\u2019"};
+constexpr std::array<std::string_view, 6> groupMarks = {" ",      "\u00a0", "\u202f",
+                                                        "\u2009", "'",      "\u2019"};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -52,7 +53,7 @@ std::size_t prefixOf(std::string_view text, std::span<const std::string_view> ma
 }
 
 std::optional<char> operatorAt(std::string_view text, std::size_t *length) {
-    for (const auto &[glyph, op] : kOperators) {
+    for (const auto &[glyph, op] : operators) {
         if (text.starts_with(glyph)) {
             *length = glyph.size();
             return op;
@@ -69,7 +70,7 @@ std::size_t numberRunLength(std::string_view text) {
             ++i;
             continue;
         }
-        const std::size_t mark = prefixOf(text.substr(i), kGroupMarks);
+        const std::size_t mark = prefixOf(text.substr(i), groupMarks);
         if (mark == 0 || i == 0 || !isDigit(text[i - 1]) || i + mark >= text.size() ||
             !isDigit(text[i + mark])) {
             break;
@@ -92,7 +93,7 @@ std::size_t digitsAfter(std::string_view run, std::size_t at) {
 Result<std::string, AmountRefusal> readNumber(std::string_view run, std::string_view decimal) {
     std::string plain;
     for (std::size_t i = 0; i < run.size();) {
-        const std::size_t mark = prefixOf(run.substr(i), kGroupMarks);
+        const std::size_t mark = prefixOf(run.substr(i), groupMarks);
         if (mark == 0) {
             plain += run[i++];
             continue;
@@ -100,7 +101,7 @@ Result<std::string, AmountRefusal> readNumber(std::string_view run, std::string_
         // A space between digits groups them only in threes; else it parts two numbers.
         const std::size_t next = digitsAfter(run.substr(i + mark - 1), 0);
         if (next != 3) {
-            return AmountRefusal{std::string(kTwoNumbers)};
+            return AmountRefusal{std::string(twoNumbers)};
         }
         i += mark;
     }
@@ -111,7 +112,7 @@ Result<std::string, AmountRefusal> readNumber(std::string_view run, std::string_
         point = plain.find_last_of(".,") == plain.rfind('.') ? '.' : ',';
         if ((point == '.' ? points : commas) > 1 ||
             plain.find(point == '.' ? ',' : '.', plain.find(point)) != std::string::npos) {
-            return AmountRefusal{std::string(kSeparators)};
+            return AmountRefusal{std::string(badSeparators)};
         }
     } else if (points + commas == 1) {
         const char only = points ? '.' : ',';
@@ -124,7 +125,7 @@ Result<std::string, AmountRefusal> readNumber(std::string_view run, std::string_
             const std::size_t group = digitsAfter(plain, at);
             if (at == 0 || (group != 3 && (group != 2 || plain.find_first_of(".,", at + 1) ==
                                                              std::string::npos))) {
-                return AmountRefusal{std::string(kSeparators)};
+                return AmountRefusal{std::string(badSeparators)};
             }
         }
     }
@@ -137,7 +138,7 @@ Result<std::string, AmountRefusal> readNumber(std::string_view run, std::string_
         }
     }
     if (out.empty() || out == ".") {
-        return AmountRefusal{std::string(kNotASum)};
+        return AmountRefusal{std::string(notASum)};
     }
     return out;
 }
@@ -191,15 +192,15 @@ SumSpan findSum(std::string_view text) {
 
 Result<std::string, AmountRefusal> readSum(std::string_view text,
                                            std::optional<std::string_view> locale) {
-    if (text.size() > kMaxAmountTextBytes) {
-        return AmountRefusal{std::string(kTooLong)};
+    if (text.size() > maxAmountTextBytes) {
+        return AmountRefusal{std::string(tooLong)};
     }
     text = trimmedText(text);
     if (text.empty()) {
-        return AmountRefusal{std::string(kEmpty)};
+        return AmountRefusal{std::string(emptyText)};
     }
     if (hasExponent(text)) {
-        return AmountRefusal{std::string(kExponent)};
+        return AmountRefusal{std::string(withExponent)};
     }
     const std::string decimal = localeSeparators(locale).decimal;
     std::string expression;
@@ -208,7 +209,7 @@ Result<std::string, AmountRefusal> readSum(std::string_view text,
         std::size_t length = 0;
         if (const std::size_t run = numberRunLength(text)) {
             if (lastWasNumber) {
-                return AmountRefusal{std::string(kTwoNumbers)};
+                return AmountRefusal{std::string(twoNumbers)};
             }
             auto number = readNumber(text.substr(0, run), decimal);
             if (!number) {
@@ -224,7 +225,7 @@ Result<std::string, AmountRefusal> readSum(std::string_view text,
         } else if (const std::size_t space = leadingSpace(text)) {
             text.remove_prefix(space);
         } else {
-            return AmountRefusal{std::string(kNotASum)};
+            return AmountRefusal{std::string(notASum)};
         }
     }
     return expression;
@@ -233,26 +234,26 @@ Result<std::string, AmountRefusal> readSum(std::string_view text,
 Result<AmountReading, AmountRefusal> readAmount(std::string_view text, const CurrencyReader &reader,
                                                 std::span<const std::string> listed,
                                                 std::optional<std::string_view> locale) {
-    if (text.size() > kMaxAmountTextBytes) {
-        return AmountRefusal{std::string(kTooLong)};
+    if (text.size() > maxAmountTextBytes) {
+        return AmountRefusal{std::string(tooLong)};
     }
     if (hasExponent(text)) {
-        return AmountRefusal{std::string(kExponent)};
+        return AmountRefusal{std::string(withExponent)};
     }
     const SumSpan span = findSum(text);
     if (span.begin == span.end) {
-        return AmountRefusal{std::string(trimmedText(text).empty() ? kEmpty : kNotASum)};
+        return AmountRefusal{std::string(trimmedText(text).empty() ? emptyText : notASum)};
     }
     const std::string_view before = trimmedText(text.substr(0, span.begin));
     const std::string_view after = trimmedText(text.substr(span.end));
     if (!before.empty() && !after.empty()) {
-        return AmountRefusal{std::string(kNotASum)};
+        return AmountRefusal{std::string(notASum)};
     }
     AmountReading reading;
     if (!before.empty() || !after.empty()) {
         reading.code = reader.currency(before.empty() ? after : before, listed);
         if (!reading.code) {
-            return AmountRefusal{std::string(kCurrency)};
+            return AmountRefusal{std::string(unknownCurrency)};
         }
     }
     auto sum = readSum(text.substr(span.begin, span.end - span.begin), locale);
@@ -260,7 +261,7 @@ Result<AmountReading, AmountRefusal> readAmount(std::string_view text, const Cur
         return sum.error();
     }
     if (!evaluate(sum.value())) {
-        return AmountRefusal{std::string(kNotASum)};
+        return AmountRefusal{std::string(notASum)};
     }
     reading.expression = std::move(sum.value());
     return reading;

@@ -24,7 +24,7 @@ struct AmountRefusal {
 };
 
 // Texts longer than this are never an amount; reading stops before looking at them.
-inline constexpr std::size_t kMaxAmountTextBytes = 256;
+inline constexpr std::size_t maxAmountTextBytes = 256;
 
 // Where the sum of a text lies: the first run of digits, separators, spaces, operators and
 // brackets that holds a digit, without the spaces at its ends. Empty (begin == end) without one.

@@ -18,7 +18,7 @@ using platform::XmlElement;
 constexpr const char *bankName = "European Central Bank";
 constexpr const char *bankHome = "https://www.ecb.europa.eu/stats/policy_and_exchange_rates/"
                                  "euro_reference_exchange_rates/html/index.en.html";
-// The bank's daily file is under 2 kB and its longest value is its name; its elements nest three
+// The bank's daily file is under 2 b and its longest value is its name; its elements nest three
 // deep. Nothing in its XML comes near these bounds, which keep a parser's work and memory small.
 constexpr std::size_t maxDocumentBytes = 128 << 10;
 constexpr platform::XmlBounds bounds{256, 8};

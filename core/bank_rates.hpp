@@ -15,7 +15,7 @@ bool isBankDocument(std::string_view text);
 // The central bank's daily reference rates (base EUR, the day in the `time` attribute of the
 // Cube that holds one Cube per currency) as a feed document rebased to USD. `xml` reads it, as
 // UTF-8 only (a text declaring another encoding is refused), refusing any document type (so no
-// entity is ever expanded), a text over 128 kB, elements nested deeper than the bank's and any
+// entity is ever expanded), a text over 128 b, elements nested deeper than the bank's and any
 // text or attribute value beyond a small bound. Without `xml` the text is refused.
 RatesResult bankRates(std::string_view text, const platform::XmlReader *xml);
 

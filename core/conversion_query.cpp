@@ -14,7 +14,7 @@ namespace zorpa::core {
 namespace {
 
 // Words that part the sum's currency from the one asked for.
-constexpr std::array<std::string_view, 5> kLinks = {"to", "in", "into", "=", "->"};
+constexpr std::array<std::string_view, 5> links = {"to", "in", "into", "=", "->"};
 
 std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> out;
@@ -47,7 +47,7 @@ struct Currencies {
 Currencies readCurrencies(std::span<const std::string_view> rest, const CurrencyReader &reader,
                           std::span<const std::string> listed) {
     const auto isLink = [](std::string_view w) {
-        return std::find(kLinks.begin(), kLinks.end(), lowerCase(w)) != kLinks.end();
+        return std::find(links.begin(), links.end(), lowerCase(w)) != links.end();
     };
     auto link = std::find_if(rest.begin(), rest.end(), isLink);
     if (link != rest.end()) {
@@ -78,7 +78,7 @@ std::optional<ConversionQuery> readConversion(std::string_view text,
                                               std::span<const std::string> codes,
                                               std::optional<std::string_view> locale,
                                               std::span<const std::string> listed) {
-    if (text.size() > kMaxConversionQueryBytes) {
+    if (text.size() > maxConversionQueryBytes) {
         return std::nullopt;
     }
     const SumSpan span = findSum(text);
@@ -97,7 +97,7 @@ std::optional<ConversionQuery> readConversion(std::string_view text,
         // "€100", "$5 to eur": the symbol or code before the sum is its currency.
         currencies.from = reader.currency(before, listed);
         if (!rest.empty() &&
-            std::find(kLinks.begin(), kLinks.end(), lowerCase(rest.front())) != kLinks.end()) {
+            std::find(links.begin(), links.end(), lowerCase(rest.front())) != links.end()) {
             rest.erase(rest.begin());
         }
         if (!rest.empty()) {

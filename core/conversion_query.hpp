@@ -18,7 +18,7 @@ struct ConversionQuery {
 };
 
 // Longer texts are never a conversion; reading stops before looking at them.
-inline constexpr std::size_t kMaxConversionQueryBytes = 256;
+inline constexpr std::size_t maxConversionQueryBytes = 256;
 
 // A sum as people write it (readSum: operators, brackets, percent, "×", "÷", "−", the
 // locale's separators and the other common ones), with a currency before it ("€100", "$5") or

@@ -11,10 +11,11 @@
 namespace zorpa::core {
 
 // Exact base-ten number. Sums, differences and products keep every digit; quotients are rounded
-// to DP fraction digits half away from zero. Immutable: every operation returns a new value.
+// to divisionPlaces fraction digits half away from zero. Immutable: every operation returns a new
+// value.
 class Decimal {
   public:
-    static constexpr int DP = 20;
+    static constexpr int divisionPlaces = 20;
 
     Decimal() = default; // zero
     Decimal(std::int64_t value);
@@ -29,7 +30,7 @@ class Decimal {
     Decimal plus(const Decimal &x) const;
     Decimal minus(const Decimal &x) const;
     Decimal times(const Decimal &x) const;
-    // Rounded to DP fraction digits; fails on a zero divisor.
+    // Rounded to divisionPlaces fraction digits; fails on a zero divisor.
     std::optional<Decimal> div(const Decimal &x) const;
 
     // Float operands enter through fromDouble, so they fail when not finite.
@@ -103,11 +104,14 @@ class Decimal {
     std::optional<Decimal> divByPowerOfTen(const Decimal &x) const;
     Decimal roundDigits(std::int64_t keep) const;
 
-    // The form in use is told by length_; only that member of the union is ever read.
+    // The form in use is told by length_; only that member of the union is ever read. The
+    // union's members are this class's private state, named as such.
+    // NOLINTBEGIN(readability-identifier-naming)
     union {
         std::uint64_t coefficient_ = 0;    // short form: the significant digits as an integer
         std::uint32_t limbs_[inlineLimbs]; // long form of up to inlineLimbs limbs
     };
+    // NOLINTEND(readability-identifier-naming)
     int exponent_ = 0;
     std::uint32_t length_ = 1; // number of significant digits; zero is the one digit 0
     // Long form: limbCount_ limbs below 10^9, least significant first, the first worth

@@ -63,7 +63,7 @@ std::optional<Decimal> Decimal::div(const Decimal &x) const {
 std::optional<Decimal> Decimal::divByPowerOfTen(const Decimal &x) const {
     const std::int64_t exponent = static_cast<std::int64_t>(exponent_) - x.exponent_;
     // Further down the rounding may leave zero, whose sign the long division decides.
-    if (exponent < -DP) {
+    if (exponent < -divisionPlaces) {
         return std::nullopt;
     }
     const bool negative = negative_ != x.negative_;
@@ -71,26 +71,26 @@ std::optional<Decimal> Decimal::divByPowerOfTen(const Decimal &x) const {
         Decimal shifted = *this;
         shifted.exponent_ = static_cast<int>(exponent);
         shifted.negative_ = negative;
-        if (shifted.lowExponent() >= -DP) {
+        if (shifted.lowExponent() >= -divisionPlaces) {
             return shifted; // no digit beyond the last kept place
         }
-        return shifted.round(DP);
+        return shifted.round(divisionPlaces);
     }
-    if (exponent == exponent_ && lowExponent() >= -DP) {
+    if (exponent == exponent_ && lowExponent() >= -divisionPlaces) {
         Decimal same = *this; // divided by one: the digits stay where they are
         same.negative_ = negative;
         return same;
     }
     // Limbs line up with multiples of 9 only, so a long value moves through its digits.
     const DigitView digits(*this);
-    return normalised(negative, digits.data(), digits.size(), exponent).round(DP);
+    return normalised(negative, digits.data(), digits.size(), exponent).round(divisionPlaces);
 }
 
 std::optional<Decimal> Decimal::divDigits(const Decimal &x) const {
     const bool negative = negative_ != x.negative_;
     // The integer quotient of N = a's digits * 10^shift by D = b's digits * 10^-shift is
-    // |a / b| * 10^(DP + 1), cut: its last digit is the one that decides the rounding.
-    const std::int64_t shift = lowExponent() - x.lowExponent() + DP + 1;
+    // |a / b| * 10^(divisionPlaces + 1), cut: its last digit is the one that decides the rounding.
+    const std::int64_t shift = lowExponent() - x.lowExponent() + divisionPlaces + 1;
     const std::size_t la = length_;
     const std::size_t lb = x.length_;
     const std::size_t numeratorLength =
@@ -173,8 +173,9 @@ std::optional<Decimal> Decimal::divDigits(const Decimal &x) const {
             }
         }
     }
-    // Quotient digit k has the power of ten of N's first digit less DP + 1, less k - 1.
-    const std::int64_t firstExponent = static_cast<std::int64_t>(numeratorLength) - DP - 1;
+    // Quotient digit k has the power of ten of N's first digit less divisionPlaces + 1, less k - 1.
+    const std::int64_t firstExponent =
+        static_cast<std::int64_t>(numeratorLength) - divisionPlaces - 1;
     if (quotient.inInteger()) {
         std::uint64_t q = quotient.value();
         std::int64_t low = firstExponent - static_cast<std::int64_t>(quotient.count());

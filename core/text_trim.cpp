@@ -6,13 +6,13 @@ namespace zorpa::core {
 
 namespace {
 
-constexpr std::array<std::string_view, 25> kSpaces = {
+constexpr std::array<std::string_view, 25> spaces = {
     " ",      "\t",     "\n",     "\r",     "\f",     "\v",     "\u00a0", "\u1680", "\u2000",
     "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009",
     "\u200a", "\u2028", "\u2029", "\u202f", "\u205f", "\u3000", "\ufeff"};
 
 std::size_t trailingSpace(std::string_view text) {
-    for (std::string_view space : kSpaces) {
+    for (std::string_view space : spaces) {
         if (text.ends_with(space)) {
             return space.size();
         }
@@ -23,7 +23,7 @@ std::size_t trailingSpace(std::string_view text) {
 } // namespace
 
 std::size_t leadingSpace(std::string_view text) {
-    for (std::string_view space : kSpaces) {
+    for (std::string_view space : spaces) {
         if (text.starts_with(space)) {
             return space.size();
         }

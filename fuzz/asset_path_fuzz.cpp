@@ -8,7 +8,7 @@ using fuzz::require;
 
 namespace {
 
-constexpr std::array<desktop::Asset, 4> kAssets{{
+constexpr std::array<desktop::Asset, 4> fuzzAssets{{
     {"assets/index-1a2b.js", "text/javascript", "", 0, "'sha256-x'"},
     {"assets/index-3c4d.css", "text/css", "", 0, ""},
     {"index.html", "text/html", "", 0, ""},
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (const auto key = desktop::assetKeyFor(path)) {
         require(key->find('\0') == std::string::npos && !hasParentSegment(*key));
     }
-    const desktop::AssetTable table(kAssets);
+    const desktop::AssetTable table(fuzzAssets);
     if (const desktop::Asset *asset = table.resolve(path)) {
-        require(asset >= kAssets.data() && asset < kAssets.data() + kAssets.size());
+        require(asset >= fuzzAssets.data() && asset < fuzzAssets.data() + fuzzAssets.size());
     }
     return 0;
 }

@@ -30,7 +30,7 @@ class EchoFacility : public Facility {
     std::string name_;
 };
 
-const std::vector<CallSource> kSources{
+const std::vector<CallSource> sources{
     {"main", "zorpa://app"}, {"main", "https://evil.example"}, {"other", "zorpa://app"}};
 
 } // namespace
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             AppIdentity{"Zorpa", "0.2.0", "com.brenlow.zorpa", "", "zorpa", ""}));
         return made;
     }();
-    const CallSource &source = kSources[data[0] % kSources.size()];
+    const CallSource &source = sources[data[0] % sources.size()];
     const nlohmann::json message =
         nlohmann::json::parse(fuzz::textOf(data + 1, size - 1), nullptr, false);
     if (message.is_discarded()) {

@@ -14,7 +14,7 @@ namespace zorpa::ui {
 using SearchQuery = core::ConversionQuery;
 
 // Longer texts are never a conversion; reading stops before looking at them.
-inline constexpr std::size_t kMaxSearchQueryBytes = core::kMaxConversionQueryBytes;
+inline constexpr std::size_t maxSearchQueryBytes = core::maxConversionQueryBytes;
 
 // The search's query read as core::readConversion reads it.
 inline std::optional<SearchQuery> parseSearchQuery(std::string_view text,

@@ -7,7 +7,7 @@
 namespace zorpa::ui {
 namespace {
 
-constexpr std::array<std::pair<SheetKind, std::string_view>, 5> kSheetNames{{
+constexpr std::array<std::pair<SheetKind, std::string_view>, 5> sheetNames{{
     {SheetKind::none, "none"},
     {SheetKind::add, "add"},
     {SheetKind::history, "history"},
@@ -28,7 +28,7 @@ ViewSession currentViewSession(const state::AppStore &store, const MainScreen &s
 
 std::string viewSessionText(const ViewSession &session) {
     std::string text;
-    for (const auto &[kind, name] : kSheetNames) {
+    for (const auto &[kind, name] : sheetNames) {
         if (kind == session.sheet.kind) {
             text = name;
         }
@@ -54,9 +54,9 @@ std::optional<ViewSession> parseViewSession(std::string_view text) {
         return std::nullopt;
     }
     ViewSession session;
-    auto kind = std::find_if(kSheetNames.begin(), kSheetNames.end(),
+    auto kind = std::find_if(sheetNames.begin(), sheetNames.end(),
                              [&](const auto &entry) { return entry.second == words[0]; });
-    if (kind == kSheetNames.end()) {
+    if (kind == sheetNames.end()) {
         return std::nullopt;
     }
     session.sheet.kind = kind->first;

@@ -135,23 +135,23 @@ int main(int argc, char **argv) {
         << "#include \"shell/desktop/embedded_assets.hpp\"\n\n"
         << "namespace zorpa::desktop {\nnamespace {\n\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
-        out << "constexpr char kData" << i << "[] =\n    ";
+        out << "constexpr char assetData" << i << "[] =\n    ";
         writeLiteral(out, files[i].compressed);
         out << ";\n\n";
     }
-    out << "constexpr Asset kAssets[] = {\n";
+    out << "constexpr Asset fuzzAssets[] = {\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         out << "    {";
         writeLiteral(out, files[i].path);
-        out << ", \"" << mimeTypeFor(files[i].path) << "\", {kData" << i << ", sizeof kData" << i
-            << " - 1}, " << files[i].size << "u, \"" << files[i].digest << "\"},\n";
+        out << ", \"" << mimeTypeFor(files[i].path) << "\", {assetData" << i << ", sizeof assetData"
+            << i << " - 1}, " << files[i].size << "u, \"" << files[i].digest << "\"},\n";
     }
     if (files.empty()) {
         out << "    {\"\", \"\", {}, 0u, \"\"},\n";
     }
     out << "};\n\n} // namespace\n\n"
         << "std::span<const Asset> embeddedAssets() {\n"
-        << "    return std::span<const Asset>(kAssets).first(" << files.size() << ");\n}\n\n"
+        << "    return std::span<const Asset>(fuzzAssets).first(" << files.size() << ");\n}\n\n"
         << "} // namespace zorpa::desktop\n";
 
     // Written only when it changed, so that an unchanged folder compiles nothing again.

@@ -54,7 +54,7 @@ void onRequest(WebKitURISchemeRequest *request, gpointer data) {
         asset = source.assets.resolve(webkit_uri_scheme_request_get_path(request));
     }
     std::optional<std::string> bytes = asset ? decompress(*asset) : std::nullopt;
-    if (bytes && source.firstScreen && asset->path == kStartPage) {
+    if (bytes && source.firstScreen && asset->path == startPageName) {
         bytes = source.firstScreen->into(std::move(*bytes));
     }
     if (!bytes) {

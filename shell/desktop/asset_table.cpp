@@ -67,7 +67,7 @@ std::optional<std::string> assetKeyFor(std::string_view requestPath) {
         return std::nullopt;
     }
     if (path.empty()) {
-        return std::string(kStartPage);
+        return std::string(startPageName);
     }
     if (path.front() == '/') {
         path.erase(0, 1);
@@ -93,7 +93,7 @@ const Asset *AssetTable::resolve(std::string_view requestPath) const {
             return asset;
         }
     }
-    return find(kStartPage);
+    return find(startPageName);
 }
 
 std::optional<std::string> decompress(const Asset &asset) {

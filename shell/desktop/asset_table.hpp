@@ -37,7 +37,7 @@ class AssetTable {
 };
 
 // The file name of the start page, answered for every path that names no asset.
-inline constexpr std::string_view kStartPage = "index.html";
+inline constexpr std::string_view startPageName = "index.html";
 
 // The text with its %XX escapes decoded; a "%" without two hex digits stays as it is.
 std::string decodePercent(std::string_view text);

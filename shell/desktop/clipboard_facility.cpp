@@ -14,7 +14,7 @@ void ClipboardFacility::call(std::string_view command, const nlohmann::json &arg
         reply(callError("clipboard.writeText takes a text"));
         return;
     }
-    if (text->get_ref<const std::string &>().size() > kMaxText) {
+    if (text->get_ref<const std::string &>().size() > maxText) {
         reply(callError("clipboard.writeText takes at most 64 KiB"));
         return;
     }

@@ -12,7 +12,7 @@ namespace zorpa::desktop {
 class ClipboardFacility : public Facility {
   public:
     // More than any amount or summary the interface copies; longer texts are refused.
-    static constexpr std::size_t kMaxText = 64 * 1024;
+    static constexpr std::size_t maxText = 64 * 1024;
 
     explicit ClipboardFacility(WindowShell &shell) : shell_(shell) {}
     std::string_view name() const override { return "clipboard"; }

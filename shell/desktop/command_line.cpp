@@ -16,7 +16,7 @@ struct Option {
     std::string_view summary;
 };
 
-constexpr Option kOptions[] = {
+constexpr Option commandOptions[] = {
     {"--help", "", "print this help and exit"},
     {"--version", "", "print the program's version and exit"},
     {"--sum", "SUM", "show SUM typed in its currency, such as \"250 chf to jpy\""},
@@ -57,7 +57,7 @@ CommandLine readCommandLine(int argc, const char *const *argv) {
 
 std::string usageText() {
     std::string text = "usage: zorpa [OPTION...]\n\nopens the Zorpa window; options:\n";
-    for (const Option &option : kOptions) {
+    for (const Option &option : commandOptions) {
         std::string head = "  " + std::string(option.name);
         if (!option.operand.empty()) {
             head += " " + std::string(option.operand);
@@ -73,8 +73,8 @@ std::optional<std::string> unreadableSum(const std::string &sum) {
     if (ui::parseSearchQuery(sum, core::shippedSnapshot()->rates().codes())) {
         return std::nullopt;
     }
-    if (sum.size() > ui::kMaxSearchQueryBytes) {
-        return "the sum is longer than " + std::to_string(ui::kMaxSearchQueryBytes) + " bytes";
+    if (sum.size() > ui::maxSearchQueryBytes) {
+        return "the sum is longer than " + std::to_string(ui::maxSearchQueryBytes) + " bytes";
     }
     return "a sum is a number or a calculation and a currency, such as \"250 chf to jpy\"";
 }

@@ -25,7 +25,7 @@ CommandLine readCommandLine(int argc, const char *const *argv);
 std::string usageText();
 
 // The exit status of a usage error, as of every POSIX utility.
-inline constexpr int kUsageErrorStatus = 2;
+inline constexpr int usageErrorStatus = 2;
 
 // Why the engine cannot read `sum` as a sum typed in a currency ("250 chf to jpy"), or none when
 // it can. Reads with the user's locale, which it installs.

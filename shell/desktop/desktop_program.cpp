@@ -23,7 +23,7 @@ namespace zorpa::desktop {
 namespace {
 
 // How long a second start waits for the running window, which may itself be starting.
-constexpr std::chrono::milliseconds kHandOverPatience{10000};
+constexpr std::chrono::milliseconds handOverPatience{10000};
 
 // The options of this run, once the command line asks for the window.
 ShellOptions optionsOf(const CommandLine &line) {
@@ -58,7 +58,7 @@ std::optional<int> answerCommandLine(const CommandLine &line) {
     case CommandLine::Action::usageError:
         std::fprintf(stderr, "zorpa: %s\nTry 'zorpa --help' for the options.\n",
                      line.error.c_str());
-        return kUsageErrorStatus;
+        return usageErrorStatus;
     case CommandLine::Action::run:
         break;
     }
@@ -81,15 +81,15 @@ InstanceClaim claimWindow(const ShellOptions &options) {
     if (options.automation) {
         return std::unique_ptr<InstanceOwner>();
     }
-    auto place = rendezvousOf(storageFileOf(kAppIdentifier).parent_path(),
-                              std::filesystem::path(g_get_user_cache_dir()) / kAppIdentifier);
+    auto place = rendezvousOf(storageFileOf(appIdentifier).parent_path(),
+                              std::filesystem::path(g_get_user_cache_dir()) / appIdentifier);
     if (auto *why = std::get_if<std::string>(&place)) {
         // No place to meet: a window of its own beats no window.
         std::fprintf(stderr, "zorpa: a later start cannot find this window: %s\n", why->c_str());
         return std::unique_ptr<InstanceOwner>();
     }
     return claimInstance(std::get<Rendezvous>(place), {options.startSum, activationToken()},
-                         kHandOverPatience);
+                         handOverPatience);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ int runDesktopProgram(int argc, char **argv) {
     }
     if (auto *why = std::get_if<std::string>(&claim)) {
         std::fprintf(stderr, "zorpa: %s\n", why->c_str());
-        return kStartFailureStatus;
+        return startFailureStatus;
     }
     std::unique_ptr<InstanceOwner> owner = std::move(std::get<0>(claim));
 
@@ -123,11 +123,11 @@ int runDesktopProgram(int argc, char **argv) {
         [] { return buildShellConfig(compiledBuildSettings(), AssetTable(embeddedAssets())); });
     if (!config) {
         std::fprintf(stderr, "zorpa: %s\n", config.error().c_str());
-        return kStartFailureStatus;
+        return startFailureStatus;
     }
     if (std::optional<std::string> error = shell->build(config.value())) {
         std::fprintf(stderr, "zorpa: failed to build the application: %s\n", error->c_str());
-        return kStartFailureStatus;
+        return startFailureStatus;
     }
     if (owner) {
         owner->serve([&shell](const InstanceRequest &request) { shell->takeRequest(request); });

@@ -10,10 +10,10 @@
 namespace zorpa::desktop {
 namespace {
 
-constexpr std::size_t kMaxHeld = 100;
+constexpr std::size_t maxHeld = 100;
 
 // GDK's keys without a character, by the names the DOM gives them.
-constexpr std::array<std::pair<guint, const char *>, 10> kNamedKeys{{
+constexpr std::array<std::pair<guint, const char *>, 10> namedKeys{{
     {GDK_KEY_BackSpace, "Backspace"},
     {GDK_KEY_Delete, "Delete"},
     {GDK_KEY_KP_Delete, "Delete"},
@@ -28,7 +28,7 @@ constexpr std::array<std::pair<guint, const char *>, 10> kNamedKeys{{
 
 // The DOM name of a key, or empty for one it has no name for here.
 std::string domName(guint keyval) {
-    for (const auto &[named, name] : kNamedKeys) {
+    for (const auto &[named, name] : namedKeys) {
         if (named == keyval) {
             return name;
         }
@@ -56,7 +56,7 @@ void EarlyKeys::onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer d
 }
 
 std::string EarlyKeys::heldName(guint keyval, GdkModifierType state) {
-    if ((state & (GDK_CONTROL_MASK | kAltMask | GDK_SUPER_MASK | GDK_META_MASK)) != 0) {
+    if ((state & (GDK_CONTROL_MASK | altMask | GDK_SUPER_MASK | GDK_META_MASK)) != 0) {
         return {};
     }
     // The interface's own keys, as the engine names them.
@@ -76,7 +76,7 @@ bool EarlyKeys::hold(guint keyval, GdkModifierType state) {
     if (name.empty()) {
         return false;
     }
-    if (held_.size() < kMaxHeld) {
+    if (held_.size() < maxHeld) {
         held_.push_back(std::move(name));
     }
     return true;

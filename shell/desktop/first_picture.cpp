@@ -106,7 +106,7 @@ FirstPicture::~FirstPicture() {
 
 void FirstPicture::showOver(WebKitWebView *view, const std::string &key) {
     GtkWidget *overlay = gtk_widget_get_parent(GTK_WIDGET(view));
-    const auto text = readWhole(file_, kMaxBytes);
+    const auto text = readWhole(file_, maxBytes);
     const auto kept = text ? readPictureFile(*text, key) : std::nullopt;
     if (!kept || !GTK_IS_OVERLAY(overlay)) {
         return;

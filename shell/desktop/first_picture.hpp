@@ -39,7 +39,7 @@ class FirstPicture {
     void keepFrom(WebKitWebView *view, const std::string &key);
     void flush() { writer_.flush(); }
 
-    static constexpr std::size_t kMaxBytes = 32 << 20;
+    static constexpr std::size_t maxBytes = 32 << 20;
 
   private:
     static void onSnapshot(GObject *view, GAsyncResult *result, gpointer self);

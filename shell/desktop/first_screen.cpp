@@ -28,7 +28,7 @@ const std::optional<std::string> &FirstScreen::kept() const {
     read_ = true;
     std::error_code ec;
     const auto size = std::filesystem::file_size(file_, ec);
-    if (ec || size > kMaxBytes + header().size()) {
+    if (ec || size > maxBytes + header().size()) {
         return kept_;
     }
     std::ifstream in(file_, std::ios::binary);
@@ -54,11 +54,11 @@ std::string FirstScreen::into(std::string page) const {
         return page;
     }
     const std::optional<std::string> &screen = kept();
-    const std::size_t at = page.find(kRootElement);
+    const std::size_t at = page.find(rootElement);
     if (!screen || screen->empty() || at == std::string::npos) {
         return page;
     }
-    page.insert(at + kRootElement.size() - std::string_view("</div>").size(), *screen);
+    page.insert(at + rootElement.size() - std::string_view("</div>").size(), *screen);
     return page;
 }
 
@@ -72,9 +72,9 @@ std::string FirstScreen::keptKey(bool onlyShown) const {
 }
 
 std::optional<std::string> FirstScreen::keep(std::string html) {
-    if (html.size() > kMaxBytes) {
+    if (html.size() > maxBytes) {
         return "a first screen of " + std::to_string(html.size()) + " bytes is over " +
-               std::to_string(kMaxBytes);
+               std::to_string(maxBytes);
     }
     if (!core::isValidUtf8(html)) {
         return std::string("a first screen that is not valid UTF-8 text is refused");

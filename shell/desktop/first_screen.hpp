@@ -28,7 +28,7 @@ class FirstScreen {
     std::string into(std::string page) const;
 
     // Keeps `html` for the next start without what a main screen does not hold; refuses (returns
-    // why) text that is not UTF-8, is larger than kMaxBytes or is not a main screen.
+    // why) text that is not UTF-8, is larger than maxBytes or is not a main screen.
     std::optional<std::string> keep(std::string html);
 
     void flush() { writer_.flush(); }
@@ -43,9 +43,9 @@ class FirstScreen {
         show_ = show;
     }
 
-    static constexpr std::size_t kMaxBytes = 512 * 1024;
+    static constexpr std::size_t maxBytes = 512 * 1024;
     // Where the screen goes in the start page.
-    static constexpr std::string_view kRootElement = "<div id=\"root\"></div>";
+    static constexpr std::string_view rootElement = "<div id=\"root\"></div>";
 
   private:
     std::string header() const;

@@ -8,12 +8,12 @@
 namespace zorpa::desktop {
 namespace {
 
-constexpr int kControlsMargin = 12;
+constexpr int controlsMargin = 12;
 
 // Window buttons that sit on the page rather than on a header bar: round, with no frame.
 // Without a compositor GTK 3 frames the window with a solid border of its own, which GTK 4
 // does not; the page reaches the window's edges as there.
-constexpr const char *kControlsCss = R"css(
+constexpr const char *controlsCss = R"css(
 window.zorpa-window.solid-csd decoration { padding: 0; border: none; box-shadow: none; }
 .zorpa-controls button {
   min-width: 24px; min-height: 24px; padding: 0; margin: 0 4px;
@@ -39,7 +39,7 @@ void toggleMaximized(GtkWindow *window) {
     }
 }
 
-constexpr Control kControls[] = {
+constexpr Control windowControls[] = {
     {"minimize", "window-minimize-symbolic", core::translatable("Minimize"), gtk_window_iconify},
     {"maximize", "window-maximize-symbolic", core::translatable("Maximize"), toggleMaximized},
     {"close", "window-close-symbolic", core::translatable("Close"), gtk_window_close},
@@ -58,7 +58,7 @@ void addControls(GtkWidget *box, std::string_view names) {
         const std::size_t comma = names.find(',');
         const std::string_view name = names.substr(0, comma);
         names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
-        for (const Control &control : kControls) {
+        for (const Control &control : windowControls) {
             if (control.name != name) {
                 continue;
             }
@@ -80,12 +80,12 @@ void showMaximized(GtkWidget *controls, bool maximized) {
     GList *children = gtk_container_get_children(GTK_CONTAINER(controls));
     for (GList *child = children; child != nullptr; child = child->next) {
         GtkWidget *button = GTK_WIDGET(child->data);
-        if (std::string_view(gtk_widget_get_name(button)) == kControls[1].icon) {
-            const char *icon = maximized ? "window-restore-symbolic" : kControls[1].icon;
+        if (std::string_view(gtk_widget_get_name(button)) == windowControls[1].icon) {
+            const char *icon = maximized ? "window-restore-symbolic" : windowControls[1].icon;
             gtk_button_set_image(GTK_BUTTON(button),
                                  gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_MENU));
             const std::string label =
-                maximized ? core::tr("Restore") : core::tr(kControls[1].label);
+                maximized ? core::tr("Restore") : core::tr(windowControls[1].label);
             atk_object_set_name(gtk_widget_get_accessible(button), label.c_str());
         }
     }
@@ -99,7 +99,7 @@ Gtk3WindowChrome::Gtk3WindowChrome(WebKitUserContentManager *content, const std:
 
 void Gtk3WindowChrome::installStyle(GdkScreen *screen, Shade shade) {
     GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
-    const std::string style = std::string(kControlsCss) +
+    const std::string style = std::string(controlsCss) +
                               "window.zorpa-window { background-color: " + backgroundOf(shade) +
                               "; }\n";
     gtk_css_provider_load_from_data(css.get(), style.c_str(), -1, nullptr);
@@ -123,8 +123,8 @@ void Gtk3WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
         gtk_widget_set_halign(controls, side == &controlsStart_ ? GTK_ALIGN_START : GTK_ALIGN_END);
         gtk_widget_set_valign(controls, GTK_ALIGN_START);
         gtk_widget_set_margin_top(controls, 16);
-        gtk_widget_set_margin_start(controls, kControlsMargin);
-        gtk_widget_set_margin_end(controls, kControlsMargin);
+        gtk_widget_set_margin_start(controls, controlsMargin);
+        gtk_widget_set_margin_end(controls, controlsMargin);
         gtk_overlay_add_overlay(GTK_OVERLAY(overlay), controls);
         // A right-to-left direction puts each side's buttons at the other edge.
         for (const char *signal : {"size-allocate", "direction-changed"}) {
@@ -226,7 +226,7 @@ void Gtk3WindowChrome::measureInsets() {
             gtk_widget_get_preferred_width(side, nullptr, &width);
             width -= gtk_widget_get_margin_start(side) + gtk_widget_get_margin_end(side);
         }
-        (liesLeft(side) ? left : right) = kControlsMargin + width;
+        (liesLeft(side) ? left : right) = controlsMargin + width;
     }
     insets_.set(left, right);
 }

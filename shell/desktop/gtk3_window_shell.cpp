@@ -86,7 +86,7 @@ WebKitWebView *Gtk3WindowShell::newView(WebKitSettings *settings, bool automatio
 void Gtk3WindowShell::createWindow(WebKitWebView *view) {
     // After the load has started: loading the icon theme takes some 20 ms.
     zorpa_desktop_icons_register_resource();
-    gtk_icon_theme_add_resource_path(gtk_icon_theme_get_default(), kIconResourcePath);
+    gtk_icon_theme_add_resource_path(gtk_icon_theme_get_default(), iconResourcePath);
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     shapeWindow(window_, view);
     // Where the system leaves placing to the program (X11), the window opens in the middle.

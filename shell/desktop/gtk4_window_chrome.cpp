@@ -11,10 +11,10 @@
 namespace zorpa::desktop {
 namespace {
 
-constexpr int kControlsMargin = 12;
+constexpr int controlsMargin = 12;
 
 // Title buttons that sit on the page rather than on a header bar: round, with no frame.
-constexpr const char *kControlsCss = R"css(
+constexpr const char *controlsCss = R"css(
 windowcontrols.zorpa-controls { margin: 0; padding: 0; }
 windowcontrols.zorpa-controls button {
   min-width: 24px; min-height: 24px; padding: 0; margin: 0 4px;
@@ -41,7 +41,7 @@ WindowChrome::~WindowChrome() {
 
 void WindowChrome::installStyle(GdkDisplay *display, Shade shade) {
     GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
-    const std::string style = std::string(kControlsCss) +
+    const std::string style = std::string(controlsCss) +
                               "window.zorpa-window { background-color: " + backgroundOf(shade) +
                               "; }\n";
     gtk_css_provider_load_from_data(css.get(), style.c_str(), -1);
@@ -66,8 +66,8 @@ void WindowChrome::attach(GtkWindow *window, WebKitWebView *view) {
         gtk_widget_set_halign(controls, side == GTK_PACK_START ? GTK_ALIGN_START : GTK_ALIGN_END);
         gtk_widget_set_valign(controls, GTK_ALIGN_START);
         gtk_widget_set_margin_top(controls, 16);
-        gtk_widget_set_margin_start(controls, kControlsMargin);
-        gtk_widget_set_margin_end(controls, kControlsMargin);
+        gtk_widget_set_margin_start(controls, controlsMargin);
+        gtk_widget_set_margin_end(controls, controlsMargin);
         gtk_overlay_add_overlay(GTK_OVERLAY(overlay), controls);
         // A right-to-left direction puts each side's controls at the other edge.
         for (const char *signal : {"notify::empty", "direction-changed"}) {
@@ -139,7 +139,7 @@ bool WindowChrome::measureInsets() {
             width -= gtk_widget_get_margin_start(side) + gtk_widget_get_margin_end(side);
             allocated = false;
         }
-        (liesLeft(side) ? left : right) = kControlsMargin + width;
+        (liesLeft(side) ? left : right) = controlsMargin + width;
     }
     insets_.set(left, right);
     return allocated;

@@ -97,8 +97,7 @@ void Gtk4WindowShell::createWindow(WebKitWebView *view) {
     // After the load has started: loading the icon theme takes some 20 ms.
     zorpa_desktop_icons_register_resource();
     gtk_icon_theme_add_resource_path(
-        gtk_icon_theme_get_for_display(gtk_widget_get_display(GTK_WIDGET(view))),
-        kIconResourcePath);
+        gtk_icon_theme_get_for_display(gtk_widget_get_display(GTK_WIDGET(view))), iconResourcePath);
     window_ = GTK_WINDOW(gtk_window_new());
     shapeWindow(window_, view);
     // Control+Q and Control+W close the window, and so end the program, before the view sees them.

@@ -9,8 +9,8 @@
 namespace zorpa::desktop {
 namespace {
 
-constexpr const char *kNamespace = "org.freedesktop.appearance";
-constexpr const char *kKey = "color-scheme";
+constexpr const char *appearanceNamespace = "org.freedesktop.appearance";
+constexpr const char *colorSchemeKey = "color-scheme";
 
 using VariantPtr = Owned<GVariant, g_variant_unref>;
 
@@ -35,7 +35,7 @@ void onChanged(GDBusProxy *, const char *, const char *signal, GVariant *paramet
     GVariant *value = nullptr;
     g_variant_get(parameters, "(&s&sv)", &ns, &key, &value);
     VariantPtr owned(value);
-    if (std::strcmp(ns, kNamespace) == 0 && std::strcmp(key, kKey) == 0) {
+    if (std::strcmp(ns, appearanceNamespace) == 0 && std::strcmp(key, colorSchemeKey) == 0) {
         apply(value);
     }
 }
@@ -54,7 +54,7 @@ void onProxy(GObject *, GAsyncResult *result, gpointer) {
         return;
     }
     g_signal_connect(proxy, "g-signal", G_CALLBACK(onChanged), nullptr);
-    g_dbus_proxy_call(proxy, "Read", g_variant_new("(ss)", kNamespace, kKey),
+    g_dbus_proxy_call(proxy, "Read", g_variant_new("(ss)", appearanceNamespace, colorSchemeKey),
                       G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, onRead, nullptr);
     // The proxy lives as long as the program, so that changes keep arriving.
 }

@@ -39,7 +39,7 @@ std::filesystem::path asidePath(const std::filesystem::path &file) {
 std::optional<platform::UniqueFd> lockWriter(const std::filesystem::path &folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path lock = folder / HostStorage::kLockName;
+    const std::filesystem::path lock = folder / HostStorage::lockName;
     platform::UniqueFd fd(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
@@ -105,8 +105,8 @@ std::optional<std::string> HostStorage::set(const std::string &key, const std::s
     }
     auto it = items_.find(key);
     std::size_t without = bytes_ - (it == items_.end() ? 0 : key.size() + it->second.size());
-    if (without + key.size() + value.size() > kMaxBytes) {
-        return "the stored items would exceed " + std::to_string(kMaxBytes) + " bytes";
+    if (without + key.size() + value.size() > maxBytes) {
+        return "the stored items would exceed " + std::to_string(maxBytes) + " bytes";
     }
     std::optional<std::string> previous;
     if (it != items_.end()) {
@@ -114,13 +114,13 @@ std::optional<std::string> HostStorage::set(const std::string &key, const std::s
     }
     items_[key] = value;
     std::string text = itemsJson();
-    if (text.size() > kMaxFileBytes) {
+    if (text.size() > maxFileBytes) {
         if (previous) {
             items_[key] = std::move(*previous);
         } else {
             items_.erase(key);
         }
-        return "the stored items would exceed " + std::to_string(kMaxFileBytes) +
+        return "the stored items would exceed " + std::to_string(maxFileBytes) +
                " bytes once written";
     }
     bytes_ = without + key.size() + value.size();

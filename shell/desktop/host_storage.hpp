@@ -19,13 +19,13 @@ using platform::StoredItems;
 // The interface's stored texts, kept by the host in one file: every change is written whole and
 // atomically, in order, on a writer thread, so an abrupt end loses nothing that was handed over
 // some milliseconds before it. The file has one writer: the store that holds the lock file
-// beside it (kLockName); a store that finds it held reads the file and writes nothing.
+// beside it (lockName); a store that finds it held reads the file and writes nothing.
 class HostStorage {
   public:
-    static constexpr const char *kLockName = ".storage.lock";
+    static constexpr const char *lockName = ".storage.lock";
 
     // Items from the file; a missing file is an empty store, and so is one that cannot be read or
-    // is larger than kMaxFileBytes, which is moved aside (see loadError) rather than overwritten.
+    // is larger than maxFileBytes, which is moved aside (see loadError) rather than overwritten.
     // An item that is not text is left out alone, after a copy of the file is kept aside. Copies
     // aside are named FILE.unreadable-TIME (UTC, as 20261219T074512345Z) and never overwritten.
     explicit HostStorage(std::filesystem::path file);
@@ -35,8 +35,8 @@ class HostStorage {
     std::optional<std::string> get(std::string_view key) const;
 
     // Changes an item and queues the write; refuses (returns the error) a key or value that is not
-    // valid UTF-8, and a change that would grow the items beyond kMaxBytes or the file beyond
-    // kMaxFileBytes.
+    // valid UTF-8, and a change that would grow the items beyond maxBytes or the file beyond
+    // maxFileBytes.
     std::optional<std::string> set(const std::string &key, const std::string &value);
     void remove(const std::string &key);
 
@@ -53,8 +53,8 @@ class HostStorage {
     std::optional<std::string> lastWriteError() const;
 
     // Every item is handed to each page at its start, so the store stays small.
-    static constexpr std::size_t kMaxBytes = platform::kMaxStoredBytes;
-    static constexpr std::size_t kMaxFileBytes = platform::kMaxStoredFileBytes;
+    static constexpr std::size_t maxBytes = platform::maxStoredBytes;
+    static constexpr std::size_t maxFileBytes = platform::maxStoredFileBytes;
 
   private:
     void load();

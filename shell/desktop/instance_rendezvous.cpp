@@ -124,15 +124,15 @@ bool handOver(const Rendezvous &place, std::string_view line, Clock::time_point 
         line.remove_prefix(sent > 0 ? static_cast<std::size_t>(sent) : 0);
     }
     std::string answer;
-    while (answer.size() < kRequestTaken.size() && ready(peer.get(), POLLIN, end)) {
+    while (answer.size() < requestTaken.size() && ready(peer.get(), POLLIN, end)) {
         char bytes[8];
-        ssize_t got = ::recv(peer.get(), bytes, kRequestTaken.size() - answer.size(), 0);
+        ssize_t got = ::recv(peer.get(), bytes, requestTaken.size() - answer.size(), 0);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
             return false;
         }
         answer.append(bytes, got > 0 ? static_cast<std::size_t>(got) : 0);
     }
-    return answer == kRequestTaken;
+    return answer == requestTaken;
 }
 
 } // namespace
@@ -145,7 +145,7 @@ std::variant<Rendezvous, std::string> rendezvousOf(const std::filesystem::path &
     }
     std::unique_ptr<gchar, decltype(&g_free)> digest(
         g_compute_checksum_for_string(G_CHECKSUM_SHA256, dataDir.c_str(), -1), g_free);
-    const std::string name = std::string(kAppIdentifier) + "-" + std::string(digest.get(), 16);
+    const std::string name = std::string(appIdentifier) + "-" + std::string(digest.get(), 16);
     const std::filesystem::path &in = std::get<std::filesystem::path>(folder);
     Rendezvous place{in / (name + ".socket"), in / (name + ".lock")};
     sockaddr_un address;

@@ -9,10 +9,10 @@ namespace zorpa::desktop {
 namespace {
 
 // Startup ids and activation tokens are short printable ASCII, which GTK hands on as it is.
-constexpr std::size_t kMaxTokenBytes = 256;
+constexpr std::size_t maxTokenBytes = 256;
 
 bool isToken(const std::string &text) {
-    return text.size() <= kMaxTokenBytes &&
+    return text.size() <= maxTokenBytes &&
            std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; });
 }
 
@@ -35,17 +35,17 @@ std::optional<std::string> requestLine(const InstanceRequest &request) {
     }
     std::string line = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line += '\n';
-    if (line.size() > kMaxRequestBytes) {
+    if (line.size() > maxRequestBytes) {
         return std::nullopt;
     }
     return line;
 }
 
 std::optional<InstanceRequest> readRequestLine(std::string_view line, std::string *why) {
-    if (line.size() >= kMaxRequestBytes) {
+    if (line.size() >= maxRequestBytes) {
         return refused(why, "the request is too long");
     }
-    auto read = core::readJsonUnordered(line, {kMaxRequestBytes, 1, 2});
+    auto read = core::readJsonUnordered(line, {maxRequestBytes, 1, 2});
     if (!read || !read.value().is_object()) {
         return refused(why, "the request is not a JSON object of at most two members");
     }

@@ -15,12 +15,12 @@ struct InstanceRequest {
 };
 
 // A request is one line of JSON; the running window reads no more than this of a peer.
-inline constexpr std::size_t kMaxRequestBytes = 16 * 1024;
+inline constexpr std::size_t maxRequestBytes = 16 * 1024;
 // What the running window answers a request it took.
-inline constexpr std::string_view kRequestTaken = "ok\n";
+inline constexpr std::string_view requestTaken = "ok\n";
 
 // The request as the line a second start sends, newline included; none when it would be longer
-// than kMaxRequestBytes. Bytes of the sum that are not UTF-8 become U+FFFD.
+// than maxRequestBytes. Bytes of the sum that are not UTF-8 become U+FFFD.
 std::optional<std::string> requestLine(const InstanceRequest &request);
 
 // The request in `line` (without its newline): a JSON object whose members "sum" and

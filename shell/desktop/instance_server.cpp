@@ -21,9 +21,9 @@ class InstanceServer {
     InstanceServer &operator=(const InstanceServer &) = delete;
 
     // At most this many peers are read at once; more are turned away.
-    static constexpr std::size_t kMaxPeers = 8;
+    static constexpr std::size_t maxPeers = 8;
     // A peer that has not sent its request by then is dropped.
-    static constexpr guint kPeerTimeoutMs = 2000;
+    static constexpr guint peerTimeoutMs = 2000;
 
   private:
     struct Peer {
@@ -73,12 +73,12 @@ void InstanceServer::acceptAll() {
         ucred peer{};
         socklen_t size = sizeof(peer);
         if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-            peer.uid != ::geteuid() || peers_.size() >= kMaxPeers) {
+            peer.uid != ::geteuid() || peers_.size() >= maxPeers) {
             continue;
         }
         Peer &added = peers_.emplace_back(Peer{this, std::move(fd)});
         added.watch = g_unix_fd_add(added.fd.get(), G_IO_IN, onReadable, &added);
-        added.timer = g_timeout_add(kPeerTimeoutMs, onTimeout, &added);
+        added.timer = g_timeout_add(peerTimeoutMs, onTimeout, &added);
     }
 }
 
@@ -106,17 +106,17 @@ void InstanceServer::read(Peer &peer) {
     }
     const std::size_t newline = peer.received.find('\n');
     const bool whole = newline != std::string::npos || got == 0;
-    if (!whole && got > 0 && peer.received.size() < kMaxRequestBytes) {
+    if (!whole && got > 0 && peer.received.size() < maxRequestBytes) {
         return;
     }
     std::optional<InstanceRequest> request;
-    std::string why = peer.received.size() >= kMaxRequestBytes ? "the request is too long"
-                                                               : "the peer went without a request";
+    std::string why = peer.received.size() >= maxRequestBytes ? "the request is too long"
+                                                              : "the peer went without a request";
     if (whole && !peer.received.empty()) {
         request = readRequestLine(std::string_view(peer.received).substr(0, newline), &why);
     }
     if (request) {
-        ::send(peer.fd.get(), kRequestTaken.data(), kRequestTaken.size(),
+        ::send(peer.fd.get(), requestTaken.data(), requestTaken.size(),
                MSG_NOSIGNAL | MSG_DONTWAIT);
     } else {
         std::fprintf(stderr, "zorpa: a request of another start is refused: %s\n", why.c_str());

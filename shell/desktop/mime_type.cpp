@@ -6,7 +6,7 @@
 namespace zorpa::desktop {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kTypes{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> types{{
     {".html", "text/html; charset=utf-8"},
     {".js", "text/javascript; charset=utf-8"},
     {".mjs", "text/javascript; charset=utf-8"},
@@ -36,7 +36,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 } // namespace
 
 std::string_view mimeTypeFor(std::string_view path) {
-    for (const auto &[suffix, type] : kTypes) {
+    for (const auto &[suffix, type] : types) {
         if (endsWith(path, suffix)) {
             return type;
         }

@@ -20,9 +20,8 @@ void answerNothing(JSCValue *value, WebKitScriptMessageReply *reply) {
 // Run in the page before it loads again with a sum: the interface writes its changes on the
 // page's going, which it is told of here while the host can still take them in before the load,
 // and the sheets it reopens from the view's session are not there when a start shows a sum.
-constexpr const char *kLeaveForSum =
-    "dispatchEvent(new PageTransitionEvent('pagehide'));"
-    "try { sessionStorage.removeItem('zorpa-view'); } catch (e) {}";
+constexpr const char *leaveForSum = "dispatchEvent(new PageTransitionEvent('pagehide'));"
+                                    "try { sessionStorage.removeItem('zorpa-view'); } catch (e) {}";
 
 struct PendingSum {
     PageMessages *messages;
@@ -80,7 +79,7 @@ void PageMessages::showSum(std::string sum) {
     if (view == nullptr) {
         return;
     }
-    webkit_web_view_evaluate_javascript(view, kLeaveForSum, -1, nullptr, nullptr, nullptr,
+    webkit_web_view_evaluate_javascript(view, leaveForSum, -1, nullptr, nullptr, nullptr,
                                         onPageLeft, new PendingSum{this, std::move(sum)});
 }
 
@@ -151,7 +150,7 @@ gboolean PageMessages::onStorageMessage(WebKitUserContentManager *, JSCValue *va
 void PageMessages::store(JSCValue *value) {
     GCharPtr text(jsc_value_to_json(value, 0));
     // {"op", "key", "value"}: the value is at most what the item file holds.
-    auto read = core::readJsonUnordered(text ? text.get() : "", {HostStorage::kMaxFileBytes, 4, 8});
+    auto read = core::readJsonUnordered(text ? text.get() : "", {HostStorage::maxFileBytes, 4, 8});
     if (!read) {
         std::fprintf(stderr, "zorpa: a storage message is refused: %s\n",
                      read.error().message.c_str());

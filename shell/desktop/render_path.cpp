@@ -16,9 +16,9 @@ RenderPath renderPathFor(std::optional<std::string_view> renderer) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     // Mesa's llvmpipe (also behind Zink), softpipe and swrast, and the "Software Rasterizer"
     // and "Microsoft Basic Render Driver" of virtual machines.
-    constexpr std::array kSoftware = {"llvmpipe", "softpipe", "swrast", "software rasterizer",
-                                      "basic render driver"};
-    for (const char *software : kSoftware) {
+    constexpr std::array softwareRenderers = {"llvmpipe", "softpipe", "swrast",
+                                              "software rasterizer", "basic render driver"};
+    for (const char *software : softwareRenderers) {
         if (name.find(software) != std::string::npos) {
             return RenderPath::cpu;
         }

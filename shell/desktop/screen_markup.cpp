@@ -9,7 +9,7 @@ namespace {
 
 // What an element may hold. Phrasing holds only elements that are phrasing themselves, so that
 // no start tag inside a p, h1, span or button closes one of them early, as div or ul in a p would.
-enum class Content { Flow, Phrasing, Shapes, Nothing };
+enum class Content { flow, phrasing, shapes, nothing };
 
 struct Element {
     std::string_view name;
@@ -18,26 +18,26 @@ struct Element {
     bool svg;
 };
 
-constexpr Element kElements[] = {
-    {"div", Content::Flow, false, false},        {"main", Content::Flow, false, false},
-    {"header", Content::Flow, false, false},     {"nav", Content::Flow, false, false},
-    {"ul", Content::Flow, false, false},         {"li", Content::Flow, false, false},
-    {"h1", Content::Phrasing, false, false},     {"p", Content::Phrasing, false, false},
-    {"span", Content::Phrasing, true, false},    {"button", Content::Phrasing, true, false},
-    {"img", Content::Nothing, true, false},      {"svg", Content::Shapes, true, true},
-    {"path", Content::Nothing, false, true},     {"circle", Content::Nothing, false, true},
-    {"line", Content::Nothing, false, true},     {"rect", Content::Nothing, false, true},
-    {"polyline", Content::Nothing, false, true}, {"polygon", Content::Nothing, false, true},
-    {"ellipse", Content::Nothing, false, true},
+constexpr Element screenElements[] = {
+    {"div", Content::flow, false, false},        {"main", Content::flow, false, false},
+    {"header", Content::flow, false, false},     {"nav", Content::flow, false, false},
+    {"ul", Content::flow, false, false},         {"li", Content::flow, false, false},
+    {"h1", Content::phrasing, false, false},     {"p", Content::phrasing, false, false},
+    {"span", Content::phrasing, true, false},    {"button", Content::phrasing, true, false},
+    {"img", Content::nothing, true, false},      {"svg", Content::shapes, true, true},
+    {"path", Content::nothing, false, true},     {"circle", Content::nothing, false, true},
+    {"line", Content::nothing, false, true},     {"rect", Content::nothing, false, true},
+    {"polyline", Content::nothing, false, true}, {"polygon", Content::nothing, false, true},
+    {"ellipse", Content::nothing, false, true},
 };
 
 // Names, each between spaces.
-constexpr std::string_view kHtmlAttributes = " class style title role dir tabindex inert ";
-constexpr std::string_view kSvgAttributes = " width height viewBox fill stroke stroke-width "
-                                            "stroke-linecap stroke-linejoin d cx cy r x y x1 y1 x2 "
-                                            "y2 rx ry points ";
-constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
-constexpr std::size_t kMaxDepth = 64;
+constexpr std::string_view htmlAttributes = " class style title role dir tabindex inert ";
+constexpr std::string_view svgAttributes = " width height viewBox fill stroke stroke-width "
+                                           "stroke-linecap stroke-linejoin d cx cy r x y x1 y1 x2 "
+                                           "y2 rx ry points ";
+constexpr std::string_view svgNamespace = "http://www.w3.org/2000/svg";
+constexpr std::size_t maxDepth = 64;
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -67,7 +67,7 @@ bool listed(std::string_view names, std::string_view name) {
 }
 
 const Element *elementNamed(std::string_view name) {
-    for (const Element &element : kElements) {
+    for (const Element &element : screenElements) {
         if (element.name == name) {
             return &element;
         }
@@ -98,10 +98,10 @@ bool keepsAttribute(const Element &element, std::string_view name, std::string_v
         return true;
     }
     if (element.svg) {
-        return (name == "xmlns" && element.name == "svg" && value == kSvgNamespace) ||
-               (listed(kSvgAttributes, name) && isPlainSvgValue(value));
+        return (name == "xmlns" && element.name == "svg" && value == svgNamespace) ||
+               (listed(svgAttributes, name) && isPlainSvgValue(value));
     }
-    if (listed(kHtmlAttributes, name) || name.starts_with("aria-") || name.starts_with("data-")) {
+    if (listed(htmlAttributes, name) || name.starts_with("aria-") || name.starts_with("data-")) {
         return true;
     }
     if (element.name == "button") {
@@ -176,8 +176,8 @@ bool Cleaner::text() {
     const std::size_t end = std::min(text_.find('<', at_), text_.size());
     const std::string_view chunk = text_.substr(at_, end - at_);
     at_ = end;
-    const Content content = open_.empty() ? Content::Nothing : open_.back()->content;
-    if (content != Content::Flow && content != Content::Phrasing) {
+    const Content content = open_.empty() ? Content::nothing : open_.back()->content;
+    if (content != Content::flow && content != Content::phrasing) {
         return fail("text outside the screen's elements");
     }
     out_ += chunk;
@@ -192,14 +192,14 @@ bool Cleaner::fits(const Element &element) {
         rootSeen_ = true;
         return true;
     }
-    if (open_.size() >= kMaxDepth) {
+    if (open_.size() >= maxDepth) {
         return fail("elements nested too deep");
     }
     const Element &parent = *open_.back();
     const bool shape = element.svg && element.name != "svg";
-    const bool fitsParent = parent.content == Content::Shapes     ? shape
-                            : parent.content == Content::Phrasing ? element.phrasing
-                            : parent.content == Content::Flow     ? !shape
+    const bool fitsParent = parent.content == Content::shapes     ? shape
+                            : parent.content == Content::phrasing ? element.phrasing
+                            : parent.content == Content::flow     ? !shape
                                                                   : false;
     const bool nestedButton = element.name == "button" &&
                               std::any_of(open_.begin(), open_.end(),

@@ -8,8 +8,8 @@
 namespace zorpa::desktop {
 namespace {
 
-constexpr std::string_view kScheme = "zorpa";
-constexpr std::string_view kHost = "app";
+constexpr std::string_view scheme = "zorpa";
+constexpr std::string_view host = "app";
 
 bool isHttps(const std::string &url) {
     std::optional<std::string> origin = webOrigin(url);
@@ -35,8 +35,8 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
         return Failure(std::string("the update endpoint is not an https address: ") +
                        settings.updater.endpoint);
     }
-    std::string origin = std::string(kScheme) + "://" + std::string(kHost);
-    std::string startUrl = origin + "/" + std::string(kStartPage);
+    std::string origin = std::string(scheme) + "://" + std::string(host);
+    std::string startUrl = origin + "/" + std::string(startPageName);
     if (!settings.devServerUrl.empty()) {
         std::optional<std::string> devOrigin = webOrigin(settings.devServerUrl);
         if (!devOrigin) {
@@ -45,8 +45,8 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
         }
         origin = *devOrigin;
         startUrl = settings.devServerUrl;
-    } else if (assets.find(kStartPage) == nullptr) {
-        return Failure(std::string("the interface files hold no ") + std::string(kStartPage));
+    } else if (assets.find(startPageName) == nullptr) {
+        return Failure(std::string("the interface files hold no ") + std::string(startPageName));
     }
 
     std::vector<std::string> digests;
@@ -71,7 +71,7 @@ Result<ShellConfig, std::string> buildShellConfig(const BuildSettings &settings,
     WindowSettings window{"main", "Zorpa", 420, 780, 360, 520, 18, 24};
     return ShellConfig{std::move(identity),
                        window,
-                       std::string(kScheme),
+                       std::string(scheme),
                        origin,
                        startUrl,
                        contentPolicy(digests, connect),

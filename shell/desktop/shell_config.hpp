@@ -12,7 +12,7 @@
 namespace zorpa::desktop {
 
 // The identifier buildShellConfig gives.
-using platform::kAppIdentifier;
+using platform::appIdentifier;
 
 // Who the program is, as the system and the interface see it.
 struct AppIdentity {

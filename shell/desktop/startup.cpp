@@ -26,7 +26,7 @@ buildConfigOnThread(const std::function<Result<ShellConfig, std::string>()> &bui
     Job job{&build, std::nullopt};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    int error = pthread_attr_setstacksize(&attr, kConfigStackBytes);
+    int error = pthread_attr_setstacksize(&attr, configStackBytes);
     pthread_t thread;
     if (error == 0) {
         error = pthread_create(&thread, &attr, runJob, &job);

@@ -15,9 +15,9 @@ namespace zorpa::desktop {
 
 // The Alt key's modifier, named for the meta key's old X11 slot in GTK 3.
 #if GTK_MAJOR_VERSION >= 4
-constexpr GdkModifierType kAltMask = GDK_ALT_MASK;
+constexpr GdkModifierType altMask = GDK_ALT_MASK;
 #else
-constexpr GdkModifierType kAltMask = GDK_MOD1_MASK;
+constexpr GdkModifierType altMask = GDK_MOD1_MASK;
 #endif
 
 } // namespace zorpa::desktop

@@ -139,7 +139,7 @@ gboolean ViewPolicy::onDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decis
         webkit_navigation_action_get_navigation_type(action) ==
             WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
         webkit_navigation_action_get_mouse_button(action) == GDK_BUTTON_PRIMARY &&
-        (modifiers & (GDK_META_MASK | kAltMask)) == 0;
+        (modifiers & (GDK_META_MASK | altMask)) == 0;
     const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
                            (modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0;
     if (primaryClick && newWindow && isOpenableUrl(target)) {

@@ -91,7 +91,7 @@ std::optional<std::string> WebShell::build(const ShellConfig &config) {
                          G_CALLBACK(onSystemShadeChanged), this, G_CONNECT_SWAPPED);
 
     // A start with a sum of its own shows none: the kept screen would show another sum first.
-    const Asset *startPage = c.assets.find(kStartPage);
+    const Asset *startPage = c.assets.find(startPageName);
     firstScreen_ = std::make_unique<FirstScreen>(
         cacheDir / "first-screen.html",
         pageKeyOf(startPage ? startPage->compressed : std::string_view()),

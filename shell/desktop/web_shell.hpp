@@ -45,7 +45,7 @@ class WebShell : public WindowShell {
 
   protected:
     // Where the program's built-in icons are, in its resources.
-    static constexpr const char *kIconResourcePath = "/com/brenlow/zorpa/icons";
+    static constexpr const char *iconResourcePath = "/com/brenlow/zorpa/icons";
 
     // Connects to the display; false when there is none.
     virtual bool openDisplay() = 0;

@@ -22,7 +22,7 @@ int main(int argc, char **argv) {
         std::printf("Usage: zorpa-search-provider\n"
                     "Answers GNOME Shell's and KRunner's searches for conversions on the session "
                     "bus as %s.\n",
-                    zorpa::search::kBusName);
+                    zorpa::search::busName);
         return 0;
     }
     if (argc > 1) {
@@ -32,7 +32,7 @@ int main(int argc, char **argv) {
     }
     zorpa::core::installLocale(zorpa::platform::makeHostLocale());
     zorpa::search::ServiceOptions options;
-    options.storageFile = zorpa::platform::storageFileOf(zorpa::platform::kAppIdentifier);
+    options.storageFile = zorpa::platform::storageFileOf(zorpa::platform::appIdentifier);
     // The program installed beside this one, else the one the search path finds.
     std::error_code ec;
     const std::filesystem::path installed =

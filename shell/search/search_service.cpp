@@ -22,7 +22,7 @@ namespace zorpa::search {
 
 namespace {
 
-constexpr const char *kGnomeInterface = R"xml(<node>
+constexpr const char *gnomeInterface = R"xml(<node>
   <interface name="org.gnome.Shell.SearchProvider2">
     <method name="GetInitialResultSet">
       <arg type="as" name="terms" direction="in"/>
@@ -49,7 +49,7 @@ constexpr const char *kGnomeInterface = R"xml(<node>
   </interface>
 </node>)xml";
 
-constexpr const char *kKRunnerInterface = R"xml(<node>
+constexpr const char *krunnerInterface = R"xml(<node>
   <interface name="org.kde.krunner1">
     <method name="Actions">
       <arg type="a(sss)" name="matches" direction="out"/>
@@ -66,12 +66,12 @@ constexpr const char *kKRunnerInterface = R"xml(<node>
   </interface>
 </node>)xml";
 
-constexpr const char *kIconName = "com.brenlow.zorpa";
-constexpr const char *kOpenAction = "open";
+constexpr const char *iconName = "com.brenlow.zorpa";
+constexpr const char *openAction = "open";
 // KRunner's type of a match that answers the query exactly.
-constexpr int kExactMatch = 100;
+constexpr int exactMatch = 100;
 // A call that named more ids than this hands its memory back to the system once answered.
-constexpr std::size_t kTrimAfterIds = 256;
+constexpr std::size_t trimAfterIds = 256;
 
 platform::Millis nowMillis() {
     return g_get_real_time() / 1000;
@@ -177,7 +177,7 @@ GVariant *metas(Service &service, GVariant *identifiers) {
                               g_variant_new_string(result->description.c_str()));
         g_variant_builder_add(&meta, "{sv}", "clipboardText",
                               g_variant_new_string(result->canonical.c_str()));
-        g_variant_builder_add(&meta, "{sv}", "gicon", g_variant_new_string(kIconName));
+        g_variant_builder_add(&meta, "{sv}", "gicon", g_variant_new_string(iconName));
         g_variant_builder_add(&list, "a{sv}", &meta);
     }
     return g_variant_new("(aa{sv})", &list);
@@ -196,7 +196,7 @@ GVariant *matches(Service &service, const char *query) {
         g_variant_builder_add(&properties, "{sv}", "subtext",
                               g_variant_new_string(result.description.c_str()));
         g_variant_builder_add(&list, "(sssida{sv})", result.id.c_str(), result.name.c_str(),
-                              kIconName, kExactMatch, relevance, &properties);
+                              iconName, exactMatch, relevance, &properties);
     }
     return g_variant_new("(a(sssida{sv}))", &list);
 }
@@ -247,7 +247,7 @@ void onGnomeCall(GDBusConnection *, const gchar *, const gchar *, const gchar *,
         } else {
             g_dbus_method_invocation_return_value(invocation, metas(service, ids.get()));
         }
-        if (count > kTrimAfterIds) { // once the call and its answer are freed
+        if (count > trimAfterIds) { // once the call and its answer are freed
             g_timeout_add(
                 200,
                 +[](gpointer) -> gboolean {
@@ -278,7 +278,7 @@ void onKRunnerCall(GDBusConnection *, const gchar *, const gchar *, const gchar 
         GVariantBuilder actions;
         g_variant_builder_init(&actions, G_VARIANT_TYPE("a(sss)"));
         const std::string open = core::tr("Open in Zorpa");
-        g_variant_builder_add(&actions, "(sss)", kOpenAction, open.c_str(), kIconName);
+        g_variant_builder_add(&actions, "(sss)", openAction, open.c_str(), iconName);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(a(sss))", &actions));
     } else if (name == "Match") {
         const char *query = nullptr;
@@ -288,7 +288,7 @@ void onKRunnerCall(GDBusConnection *, const gchar *, const gchar *, const gchar 
         const char *id = nullptr;
         const char *action = nullptr;
         g_variant_get(parameters, "(&s&s)", &id, &action);
-        if (std::string(action) == kOpenAction) {
+        if (std::string(action) == openAction) {
             const std::string text = id;
             const std::size_t space = text.find(' ');
             if (space != std::string::npos) {
@@ -334,12 +334,12 @@ int runSearchService(const ServiceOptions &options) {
         int *status;
     } start{&service, &status};
     guint owner = g_bus_own_name(
-        G_BUS_TYPE_SESSION, kBusName, G_BUS_NAME_OWNER_FLAGS_NONE,
+        G_BUS_TYPE_SESSION, busName, G_BUS_NAME_OWNER_FLAGS_NONE,
         +[](GDBusConnection *connection, const gchar *, gpointer data) {
             auto &s = *static_cast<Start *>(data);
-            if (!registerInterface(connection, kGnomeInterface, kGnomePath, onGnomeCall,
+            if (!registerInterface(connection, gnomeInterface, gnomePath, onGnomeCall,
                                    *s.service) ||
-                !registerInterface(connection, kKRunnerInterface, kKRunnerPath, onKRunnerCall,
+                !registerInterface(connection, krunnerInterface, krunnerPath, onKRunnerCall,
                                    *s.service)) {
                 *s.status = 1;
                 g_main_loop_quit(s.service->loop.get());
@@ -349,7 +349,7 @@ int runSearchService(const ServiceOptions &options) {
         +[](GDBusConnection *, const gchar *, gpointer data) {
             auto &s = *static_cast<Start *>(data);
             std::fprintf(stderr, "zorpa-search-provider: cannot own %s on the session bus\n",
-                         kBusName);
+                         busName);
             *s.status = 1;
             g_main_loop_quit(s.service->loop.get());
         },

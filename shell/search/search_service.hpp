@@ -5,9 +5,9 @@
 
 namespace zorpa::search {
 
-inline constexpr const char *kBusName = "com.brenlow.zorpa.SearchProvider";
-inline constexpr const char *kGnomePath = "/com/brenlow/zorpa/SearchProvider";
-inline constexpr const char *kKRunnerPath = "/krunner";
+inline constexpr const char *busName = "com.brenlow.zorpa.SearchProvider";
+inline constexpr const char *gnomePath = "/com/brenlow/zorpa/SearchProvider";
+inline constexpr const char *krunnerPath = "/krunner";
 
 struct ServiceOptions {
     std::filesystem::path storageFile; // the desktop program's stored items

@@ -14,9 +14,9 @@ Asset named(std::string_view path) {
 }
 
 // Sorted by path, as the packer writes them.
-const std::vector<Asset> kSite{named("a b.txt"),       named("about.html"),
-                               named("assets/app.js"), named("docs/index.html"),
-                               named("flags/de.svg"),  named("index.html")};
+const std::vector<Asset> site{named("a b.txt"),       named("about.html"),
+                              named("assets/app.js"), named("docs/index.html"),
+                              named("flags/de.svg"),  named("index.html")};
 
 struct LookupCase {
     std::string request;
@@ -46,7 +46,7 @@ TEST(AssetLookup, FollowsTheOrderPathThenHtmlThenIndexThenStartPage) {
         {"/...", "index.html"},
         {"/a..b", "index.html"},
     };
-    AssetTable table(kSite);
+    AssetTable table(site);
     for (const LookupCase &c : cases) {
         SCOPED_TRACE(c.request);
         const Asset *asset = table.resolve(c.request);
@@ -71,7 +71,7 @@ TEST(AssetLookup, RefusesPathsThatClimbOutOrHoldNul) {
         std::string("/index.html\0", 12),
         "/%00",
     };
-    AssetTable table(kSite);
+    AssetTable table(site);
     for (const std::string &path : attempts) {
         SCOPED_TRACE(path);
         EXPECT_EQ(table.resolve(path), nullptr);

@@ -24,7 +24,7 @@ std::string read(const fs::path &file) {
     return text.str();
 }
 
-class HostStorageTest : public ::testing::Test {
+class StorageFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::path(ZORPA_TEST_DATA_DIR) / "host_storage" /
@@ -36,14 +36,14 @@ class HostStorageTest : public ::testing::Test {
     fs::path file_;
 };
 
-TEST_F(HostStorageTest, AStartWithoutAFileHasNoItems) {
+TEST_F(StorageFolder, AStartWithoutAFileHasNoItems) {
     HostStorage storage(file_);
     EXPECT_EQ(storage.get("zorpa"), std::nullopt);
     EXPECT_EQ(storage.itemsJson(), "{}");
     EXPECT_FALSE(storage.loadError().has_value());
 }
 
-TEST_F(HostStorageTest, ChangesAreInTheFileForTheNextStart) {
+TEST_F(StorageFolder, ChangesAreInTheFileForTheNextStart) {
     {
         HostStorage storage(file_);
         ASSERT_EQ(storage.set("zorpa", R"({"state":{"expression":"12+3"},"version":1})"),
@@ -58,7 +58,7 @@ TEST_F(HostStorageTest, ChangesAreInTheFileForTheNextStart) {
     EXPECT_EQ(again.get("other"), std::nullopt);
 }
 
-TEST_F(HostStorageTest, TheFileHoldsTheLastOfManyQuickWrites) {
+TEST_F(StorageFolder, TheFileHoldsTheLastOfManyQuickWrites) {
     HostStorage storage(file_);
     for (int i = 0; i <= 500; ++i) {
         ASSERT_EQ(storage.set("zorpa", std::to_string(i)), std::nullopt);
@@ -72,10 +72,10 @@ TEST_F(HostStorageTest, TheFileHoldsTheLastOfManyQuickWrites) {
     for (const auto &entry : fs::directory_iterator(file_.parent_path())) {
         files.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(files, (std::set<std::string>{"storage.json", HostStorage::kLockName}));
+    EXPECT_EQ(files, (std::set<std::string>{"storage.json", HostStorage::lockName}));
 }
 
-TEST_F(HostStorageTest, TextsOfAnyContentComeBackUnchanged) {
+TEST_F(StorageFolder, TextsOfAnyContentComeBackUnchanged) {
     const std::string tricky = "\"quotes\" \\ </script> \u2028 ü € 🙂 \n\t end";
     {
         HostStorage storage(file_);
@@ -103,11 +103,11 @@ std::map<std::string, std::string> copiesAside(const fs::path &file) {
     return copies;
 }
 
-TEST_F(HostStorageTest, AFileThatDoesNotReadIsMovedAsideUnderItsTimeAndNeverOverwritten) {
+TEST_F(StorageFolder, AFileThatDoesNotReadIsMovedAsideUnderItsTimeAndNeverOverwritten) {
     fs::create_directories(file_.parent_path());
     const std::vector<std::string> contents{"{not json", R"(["a"])", "{\"zorpa\":\"\xff\"}",
                                             std::string(100'000, '[') + "\"\"",
-                                            std::string(HostStorage::kMaxFileBytes + 1, ' ')};
+                                            std::string(HostStorage::maxFileBytes + 1, ' ')};
     std::size_t kept = 0;
     for (const std::string &content : contents) {
         SCOPED_TRACE(content.substr(0, 20));
@@ -125,7 +125,7 @@ TEST_F(HostStorageTest, AFileThatDoesNotReadIsMovedAsideUnderItsTimeAndNeverOver
     }
 }
 
-TEST_F(HostStorageTest, AnItemThatIsNotTextIsLeftOutAloneAfterACopyIsKeptAside) {
+TEST_F(StorageFolder, AnItemThatIsNotTextIsLeftOutAloneAfterACopyIsKeptAside) {
     fs::create_directories(file_.parent_path());
     const std::string content = R"({"zorpa":"{\"state\":{}}","odd":{"x":[1]},"n":2,"other":"y"})";
     std::ofstream(file_, std::ios::binary) << content;
@@ -149,7 +149,7 @@ TEST_F(HostStorageTest, AnItemThatIsNotTextIsLeftOutAloneAfterACopyIsKeptAside) 
     EXPECT_EQ(again.get("other"), "z");
 }
 
-TEST_F(HostStorageTest, RefusesTextThatIsNotUtf8) {
+TEST_F(StorageFolder, RefusesTextThatIsNotUtf8) {
     HostStorage storage(file_);
     EXPECT_TRUE(storage.set("zorpa", "{\"expr\":\"\xff\"}").has_value());
     EXPECT_TRUE(storage.set("k\xc3", "x").has_value());
@@ -157,7 +157,7 @@ TEST_F(HostStorageTest, RefusesTextThatIsNotUtf8) {
     EXPECT_EQ(storage.itemsJson(), "{}");
 }
 
-TEST_F(HostStorageTest, TemporariesLeftByAnAbruptEndAreRemovedAtTheStart) {
+TEST_F(StorageFolder, TemporariesLeftByAnAbruptEndAreRemovedAtTheStart) {
     fs::create_directories(file_.parent_path());
     const fs::path leftover = file_.parent_path() / ".storage.json.q1W2e3";
     std::ofstream(leftover) << R"({"zorpa":"half of a wri)";
@@ -169,7 +169,7 @@ TEST_F(HostStorageTest, TemporariesLeftByAnAbruptEndAreRemovedAtTheStart) {
 
 // Two stores of one file, as two programs on one data folder: the first holds the lock and
 // writes; the second reads what there was and goes on in memory, but writes nothing.
-TEST_F(HostStorageTest, OfTwoStoresOfOneFileOnlyTheFirstWrites) {
+TEST_F(StorageFolder, OfTwoStoresOfOneFileOnlyTheFirstWrites) {
     fs::create_directories(file_.parent_path());
     std::ofstream(file_) << R"({"zorpa":"before"})";
     auto first = std::make_unique<HostStorage>(file_);
@@ -188,7 +188,7 @@ TEST_F(HostStorageTest, OfTwoStoresOfOneFileOnlyTheFirstWrites) {
     second.remove("zorpa");
     second.flush();
     EXPECT_EQ(read(file_), R"({"zorpa":"first"})");
-    EXPECT_EQ(fs::status(file_.parent_path() / HostStorage::kLockName).permissions(),
+    EXPECT_EQ(fs::status(file_.parent_path() / HostStorage::lockName).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
 
     // The lock goes with its store: the next one writes.
@@ -201,7 +201,7 @@ TEST_F(HostStorageTest, OfTwoStoresOfOneFileOnlyTheFirstWrites) {
 }
 
 // Moving a damaged file aside or removing temporaries is the writer's, not a second store's.
-TEST_F(HostStorageTest, ASecondStoreLeavesADamagedFileAndTemporariesWhereTheyAre) {
+TEST_F(StorageFolder, ASecondStoreLeavesADamagedFileAndTemporariesWhereTheyAre) {
     fs::create_directories(file_.parent_path());
     const fs::path leftover = file_.parent_path() / ".storage.json.q1W2e3";
     std::ofstream(leftover) << "half";
@@ -216,16 +216,16 @@ TEST_F(HostStorageTest, ASecondStoreLeavesADamagedFileAndTemporariesWhereTheyAre
     EXPECT_TRUE(copiesAside(file_).empty());
 }
 
-TEST_F(HostStorageTest, RefusesToGrowBeyondItsLimit) {
+TEST_F(StorageFolder, RefusesToGrowBeyondItsLimit) {
     HostStorage storage(file_);
-    ASSERT_EQ(storage.set("big", std::string(HostStorage::kMaxBytes - 3, 'x')), std::nullopt);
+    ASSERT_EQ(storage.set("big", std::string(HostStorage::maxBytes - 3, 'x')), std::nullopt);
     EXPECT_TRUE(storage.set("more", "x").has_value());
     EXPECT_EQ(storage.get("more"), std::nullopt);
     // Replacing an item counts its new size only.
-    EXPECT_EQ(storage.set("big", std::string(HostStorage::kMaxBytes - 3, 'y')), std::nullopt);
+    EXPECT_EQ(storage.set("big", std::string(HostStorage::maxBytes - 3, 'y')), std::nullopt);
 }
 
-TEST_F(HostStorageTest, AnAtomicWriteReplacesTheWholeFile) {
+TEST_F(StorageFolder, AnAtomicWriteReplacesTheWholeFile) {
     fs::create_directories(dir_);
     fs::path file = dir_ / "f.txt";
     ASSERT_EQ(platform::writeFileAtomically(file, "a long first text"), std::nullopt);

@@ -29,12 +29,12 @@ TEST(InstanceRequest, ASumThatIsNotUtf8IsSentWithReplacementCharacters) {
 }
 
 TEST(InstanceRequest, ARequestTooLongForTheWindowIsNotSent) {
-    EXPECT_FALSE(requestLine({std::string(kMaxRequestBytes, '1'), ""}));
-    EXPECT_TRUE(requestLine({std::string(kMaxRequestBytes - 16, '1'), ""}));
+    EXPECT_FALSE(requestLine({std::string(maxRequestBytes, '1'), ""}));
+    EXPECT_TRUE(requestLine({std::string(maxRequestBytes - 16, '1'), ""}));
 }
 
 TEST(InstanceRequest, AnythingButARequestIsRefused) {
-    const std::string tooLong = "{\"sum\":\"" + std::string(kMaxRequestBytes, '1') + "\"}";
+    const std::string tooLong = "{\"sum\":\"" + std::string(maxRequestBytes, '1') + "\"}";
     for (const std::string &line : {
              std::string(""),
              std::string("garbage"),

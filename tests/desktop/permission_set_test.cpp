@@ -8,8 +8,8 @@
 namespace zorpa::desktop {
 namespace {
 
-const PermissionSet kSet("main", "zorpa://app", interfaceGrants());
-const CallSource kMain{"main", "zorpa://app"};
+const PermissionSet set("main", "zorpa://app", interfaceGrants());
+const CallSource mainSource{"main", "zorpa://app"};
 
 struct Call {
     std::string facility;
@@ -33,7 +33,7 @@ TEST(PermissionSet, AllowsTheCommandsTheInterfaceUses) {
     };
     for (const Call &call : allowed) {
         SCOPED_TRACE(call.facility + "." + call.command);
-        EXPECT_EQ(kSet.refusal(kMain, call.facility, call.command, call.args), std::nullopt);
+        EXPECT_EQ(set.refusal(mainSource, call.facility, call.command, call.args), std::nullopt);
     }
 }
 
@@ -52,7 +52,7 @@ TEST(PermissionSet, RefusesEveryCommandOutsideTheGrants) {
     };
     for (const Call &call : refused) {
         SCOPED_TRACE(call.facility + "." + call.command);
-        auto reason = kSet.refusal(kMain, call.facility, call.command, call.args);
+        auto reason = set.refusal(mainSource, call.facility, call.command, call.args);
         ASSERT_TRUE(reason.has_value());
         EXPECT_EQ(*reason, call.facility + "." + call.command + " is not allowed");
     }
@@ -67,7 +67,7 @@ TEST(PermissionSet, HoldsOnlyForTheMainWindowAndTheInterfacesOrigin) {
     };
     for (const CallSource &source : strangers) {
         SCOPED_TRACE(source.windowLabel + " " + source.origin);
-        EXPECT_TRUE(kSet.refusal(source, "window", "startDragging", {}).has_value());
+        EXPECT_TRUE(set.refusal(source, "window", "startDragging", {}).has_value());
     }
 }
 
@@ -85,7 +85,7 @@ TEST(PermissionSet, LimitsTheOpenerToItsUrlScope) {
     };
     for (const nlohmann::json &args : refused) {
         SCOPED_TRACE(args.dump());
-        auto reason = kSet.refusal(kMain, "opener", "openUrl", args);
+        auto reason = set.refusal(mainSource, "opener", "openUrl", args);
         ASSERT_TRUE(reason.has_value());
         EXPECT_EQ(*reason, "opener.openUrl is not allowed for this address");
     }

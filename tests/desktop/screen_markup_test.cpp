@@ -13,7 +13,7 @@ std::string screen(const std::string &inner) {
 
 // A trimmed main screen in the view's own serialisation: every element and kind of attribute it
 // draws, which pass unchanged.
-const std::string kMainScreen = screen(
+const std::string mainScreen = screen(
     "<header data-drag-region=\"true\" class=\"@container pl-[calc(1.25rem+var(--x,0px))]\">"
     "<div data-drag-region=\"true\"><img src=\"/favicon.svg\" alt=\"\" draggable=\"false\" "
     "class=\"size-7\"><h1 class=\"text-lg\">Zorpa</h1></div><nav><button type=\"button\" "
@@ -34,9 +34,9 @@ const std::string kMainScreen = screen(
     "</button></div>");
 
 TEST(ScreenMarkup, TheMainScreenAsTheViewDrawsItPassesUnchanged) {
-    auto clean = cleanScreenMarkup(kMainScreen);
+    auto clean = cleanScreenMarkup(mainScreen);
     ASSERT_TRUE(clean) << clean.error().reason;
-    EXPECT_EQ(clean.value(), kMainScreen);
+    EXPECT_EQ(clean.value(), mainScreen);
 }
 
 // Each would act before the interface runs or outlast the kept screen: the start page is parsed

@@ -23,7 +23,7 @@ TEST(Startup, BuildsTheConfigurationOnAThreadWithAnEightMebibyteStack) {
     });
     ASSERT_TRUE(config.ok()) << config.error();
     EXPECT_TRUE(otherThread);
-    EXPECT_GE(stack, kConfigStackBytes);
+    EXPECT_GE(stack, configStackBytes);
 }
 
 TEST(Startup, AFailedConfigurationIsReportedAsSuch) {
@@ -34,7 +34,7 @@ TEST(Startup, AFailedConfigurationIsReportedAsSuch) {
     ASSERT_FALSE(config.ok());
     EXPECT_EQ(config.error(), "the generated configuration failed during creation: the interface "
                               "files hold no index.html");
-    EXPECT_EQ(kStartFailureStatus, 101);
+    EXPECT_EQ(startFailureStatus, 101);
 }
 
 TEST(ShellConfiguration, HoldsTheIdentityAndTheWindowOfThisProgram) {

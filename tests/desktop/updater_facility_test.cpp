@@ -60,7 +60,7 @@ struct Answer {
 
 // The facility against a loopback HTTPS server, with keys made by minisign and a scratch
 // installed program; the restart is recorded instead of done.
-class UpdaterFacilityTest : public ::testing::Test {
+class UpdaterOverHttps : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         suite = std::make_unique<TempDir>();
@@ -76,40 +76,35 @@ class UpdaterFacilityTest : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(server->ready()) << "the loopback HTTPS server did not start";
-        name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         writeFile(app() / "zorpa", installedProgram, fs::perms(0755));
         UpdaterFacility::Hooks hooks;
         hooks.toMainThread = [this](UpdaterFacility::Task task) {
-            mainThread.post(std::move(task));
+            mainThread_.post(std::move(task));
         };
         hooks.inBackground = [](UpdaterFacility::Task task) {
             std::thread(std::move(task)).detach();
         };
         hooks.settings = [this](const ShellConfig &shell) {
-            updater::UpdaterConfig config;
+            updater::UpdaterConfig config = updater::testing::configOf(
+                *server, name_, keys, certificate, app() / "zorpa", std::chrono::seconds(10));
             config.currentVersion = shell.identity.version;
-            config.installed.executable = app() / "zorpa";
-            config.endpoint = server->https("/" + name + "/downloads/zorpa/latest.json");
-            config.publicKey = keys.publicBase64;
-            config.target = "linux-x86_64";
-            config.transport.caFile = certificate.cert.string();
-            config.transport.timeout = std::chrono::seconds(10);
             return Result<updater::UpdaterConfig, std::string>(config);
         };
-        hooks.beforeRestart = [this] { events.push_back("flush"); };
+        hooks.beforeRestart = [this] { events_.push_back("flush"); };
         hooks.restart = [this](const updater::UpdaterConfig &config) {
-            events.push_back("restart " + config.installed.executable.string());
+            events_.push_back("restart " + config.installed.executable.string());
             return updater::UpdateError{"not in a test"};
         };
-        facility = std::make_shared<UpdaterFacility>(std::move(hooks));
-        facility->configure(shellConfig());
+        facility_ = std::make_shared<UpdaterFacility>(std::move(hooks));
+        facility_->configure(shellConfig());
     }
 
-    fs::path app() const { return scratch.path() / "app"; }
+    fs::path app() const { return scratch_.path() / "app"; }
 
     // Publishes version `version` of the program, signed for `signedVersion`.
     void publish(const std::string &version, const std::string &signedVersion) {
-        const fs::path dir = suite->path() / "www" / name / "downloads" / "zorpa";
+        const fs::path dir = suite->path() / "www" / name_ / "downloads" / "zorpa";
         const std::string file = "zorpa-" + version + ".tar.gz";
         writeFile(dir / file, makeTar({{"zorpa", releasedProgram, 0755}}));
         const std::string signature =
@@ -120,16 +115,16 @@ class UpdaterFacilityTest : public ::testing::Test {
             {"pub_date", "2025-06-01T12:00:00Z"},
             {"platforms",
              {{"linux-x86_64",
-               {{"url", server->https("/" + name + "/downloads/zorpa/" + file)},
+               {{"url", server->https("/" + name_ + "/downloads/zorpa/" + file)},
                 {"signature", toBase64(signature)}}}}}};
         writeFile(dir / "latest.json", manifest.dump());
     }
 
     // Calls a command; answers given later come on the test's thread through the queue.
     Answer &call(const std::string &command, nlohmann::json args = nlohmann::json::object()) {
-        answers.emplace_back();
-        Answer &answer = answers.back();
-        facility->call(command, args, [&answer](CallResult result) {
+        answers_.emplace_back();
+        Answer &answer = answers_.back();
+        facility_->call(command, args, [&answer](CallResult result) {
             ++answer.count;
             answer.result.emplace(std::move(result));
             answer.thread = std::this_thread::get_id();
@@ -139,7 +134,7 @@ class UpdaterFacilityTest : public ::testing::Test {
     // Runs the facility's main-thread work until `answer` has come.
     void await(const Answer &answer) {
         while (answer.count == 0)
-            ASSERT_TRUE(mainThread.runNext()) << "no answer came";
+            ASSERT_TRUE(mainThread_.runNext()) << "no answer came";
     }
 
     static inline std::unique_ptr<TempDir> suite;
@@ -147,15 +142,15 @@ class UpdaterFacilityTest : public ::testing::Test {
     static inline KeyPair keys;
     static inline std::unique_ptr<HttpsServer> server;
 
-    TempDir scratch;
-    std::string name;
-    MainThreadQueue mainThread;
-    std::shared_ptr<UpdaterFacility> facility;
-    std::vector<std::string> events;
-    std::deque<Answer> answers;
+    TempDir scratch_;
+    std::string name_;
+    MainThreadQueue mainThread_;
+    std::shared_ptr<UpdaterFacility> facility_;
+    std::vector<std::string> events_;
+    std::deque<Answer> answers_;
 };
 
-TEST_F(UpdaterFacilityTest, ChecksDownloadsInstallsAndRestartsWithAnswersOnTheMainThread) {
+TEST_F(UpdaterOverHttps, ChecksDownloadsInstallsAndRestartsWithAnswersOnTheMainThread) {
     publish("0.3.0", "0.3.0");
     Answer &checked = call("check");
     EXPECT_EQ(checked.count, 0) << "the check runs in the background";
@@ -179,7 +174,8 @@ TEST_F(UpdaterFacilityTest, ChecksDownloadsInstallsAndRestartsWithAnswersOnTheMa
     await(installed);
     ASSERT_TRUE(installed.result->ok()) << installed.result->error();
     EXPECT_EQ(readFile(app() / "zorpa"), releasedProgram);
-    EXPECT_EQ(events, (std::vector<std::string>{"flush", "restart " + (app() / "zorpa").string()}));
+    EXPECT_EQ(events_,
+              (std::vector<std::string>{"flush", "restart " + (app() / "zorpa").string()}));
     EXPECT_EQ(installed.result->value(), (nlohmann::json{{"restartError", "not in a test"}}));
 
     // The installed package is spent.
@@ -188,7 +184,7 @@ TEST_F(UpdaterFacilityTest, ChecksDownloadsInstallsAndRestartsWithAnswersOnTheMa
     EXPECT_FALSE(again.result->ok());
 }
 
-TEST_F(UpdaterFacilityTest, OffersNothingForTheRunningVersion) {
+TEST_F(UpdaterOverHttps, OffersNothingForTheRunningVersion) {
     publish("0.2.0", "0.2.0");
     Answer &checked = call("check");
     await(checked);
@@ -196,7 +192,7 @@ TEST_F(UpdaterFacilityTest, OffersNothingForTheRunningVersion) {
     EXPECT_TRUE(checked.result->value().is_null());
 }
 
-TEST_F(UpdaterFacilityTest, APackageSignedForAnotherVersionIsRefusedAndNothingInstalled) {
+TEST_F(UpdaterOverHttps, APackageSignedForAnotherVersionIsRefusedAndNothingInstalled) {
     publish("0.3.0", "0.4.0");
     Answer &checked = call("check");
     await(checked);
@@ -205,10 +201,10 @@ TEST_F(UpdaterFacilityTest, APackageSignedForAnotherVersionIsRefusedAndNothingIn
     await(downloaded);
     EXPECT_FALSE(downloaded.result->ok());
     EXPECT_EQ(readFile(app() / "zorpa"), installedProgram);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events_.empty());
 }
 
-TEST_F(UpdaterFacilityTest, CallsNamingNoKnownReleaseOrPackageAreRefusedAtOnce) {
+TEST_F(UpdaterOverHttps, CallsNamingNoKnownReleaseOrPackageAreRefusedAtOnce) {
     publish("0.3.0", "0.3.0");
     Answer &checked = call("check");
     await(checked);
@@ -236,7 +232,7 @@ TEST_F(UpdaterFacilityTest, CallsNamingNoKnownReleaseOrPackageAreRefusedAtOnce) 
         EXPECT_FALSE(answer.result->ok());
     }
     EXPECT_EQ(readFile(app() / "zorpa"), installedProgram);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events_.empty());
 }
 
 TEST(UpdaterFacilitySettings, AFacilityWithoutSettingsSaysWhy) {

@@ -13,33 +13,33 @@
 namespace zorpa::platform {
 namespace {
 
-class FileStorageTest : public ::testing::Test {
+class ScratchStorageFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder =
+        folder_ =
             std::filesystem::temp_directory_path() /
             ("zorpa-storage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(folder_);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::filesystem::path folder_;
 };
 
-TEST_F(FileStorageTest, KeepsTextsAcrossInstancesAndReplacesThemWhole) {
-    EXPECT_FALSE(makeFileStorage(folder)->get("zorpa")) << "nothing stored yet";
-    ASSERT_TRUE(makeFileStorage(folder)->set("zorpa", std::string(100000, 'a')));
-    ASSERT_TRUE(makeFileStorage(folder)->set("zorpa", "{\"state\":{}}"));
-    EXPECT_EQ(makeFileStorage(folder)->get("zorpa"), "{\"state\":{}}");
+TEST_F(ScratchStorageFolder, KeepsTextsAcrossInstancesAndReplacesThemWhole) {
+    EXPECT_FALSE(makeFileStorage(folder_)->get("zorpa")) << "nothing stored yet";
+    ASSERT_TRUE(makeFileStorage(folder_)->set("zorpa", std::string(100000, 'a')));
+    ASSERT_TRUE(makeFileStorage(folder_)->set("zorpa", "{\"state\":{}}"));
+    EXPECT_EQ(makeFileStorage(folder_)->get("zorpa"), "{\"state\":{}}");
     // Only the item's own file remains: no temporary file is left behind.
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder))
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder_))
         ++files;
     EXPECT_EQ(files, 1u);
 }
 
-TEST_F(FileStorageTest, KeysThatCouldNameOtherFilesAreRefused) {
-    auto storage = makeFileStorage(folder / "inner");
+TEST_F(ScratchStorageFolder, KeysThatCouldNameOtherFilesAreRefused) {
+    auto storage = makeFileStorage(folder_ / "inner");
     using namespace std::string_view_literals;
     for (std::string_view key :
          {"../escape"sv, "a/b"sv, ""sv, ".hidden"sv, "x\\y"sv, "nul\0byte"sv, "zorpa review"sv}) {
@@ -47,12 +47,12 @@ TEST_F(FileStorageTest, KeysThatCouldNameOtherFilesAreRefused) {
         EXPECT_FALSE(storage->set(key, "x"));
         EXPECT_FALSE(storage->get(key));
     }
-    EXPECT_FALSE(std::filesystem::exists(folder / "escape.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "escape.json"));
     EXPECT_TRUE(storage->set("zorpa-review_2", "ok"));
 }
 
-TEST_F(FileStorageTest, ItemFileHoldsExactlyItsOneKey) {
-    const auto file = folder / "state.json";
+TEST_F(ScratchStorageFolder, ItemFileHoldsExactlyItsOneKey) {
+    const auto file = folder_ / "state.json";
     auto storage = makeItemFileStorage(file, "zorpa");
     EXPECT_FALSE(storage->set("other", "x"));
     ASSERT_TRUE(storage->set("zorpa", "text"));
@@ -63,7 +63,7 @@ TEST_F(FileStorageTest, ItemFileHoldsExactlyItsOneKey) {
 
 // Temporary files of a write an abrupt end cut short go at the first use of the store; one that a
 // running writer holds locked stays, and so does every file not named like a temporary of ours.
-TEST_F(FileStorageTest, TemporariesLeftByAnAbruptEndAreRemovedAtTheNextStart) {
+TEST_F(ScratchStorageFolder, TemporariesLeftByAnAbruptEndAreRemovedAtTheNextStart) {
     struct Case {
         std::string name;
         bool locked;
@@ -75,35 +75,35 @@ TEST_F(FileStorageTest, TemporariesLeftByAnAbruptEndAreRemovedAtTheNextStart) {
         {".state.json.Ab12Cd7", false, false}, {".state.json.Ab-2Cd", false, false},
         {".other.json.Ab12Cd", false, false},  {"state.json.Ab12Cd", false, false},
     };
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder_);
     std::vector<int> locks;
     for (const Case &c : cases) {
-        std::ofstream(folder / c.name) << "part of a write";
+        std::ofstream(folder_ / c.name) << "part of a write";
         if (c.locked) {
-            int fd = ::open((folder / c.name).c_str(), O_RDONLY | O_CLOEXEC);
+            int fd = ::open((folder_ / c.name).c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_EQ(::flock(fd, LOCK_EX), 0);
             locks.push_back(fd);
         }
     }
-    std::ofstream(folder / "state.json") << "kept";
-    std::ofstream(folder / ".zorpa.json.Ab12Cd") << "part of a write";
+    std::ofstream(folder_ / "state.json") << "kept";
+    std::ofstream(folder_ / ".zorpa.json.Ab12Cd") << "part of a write";
 
-    EXPECT_EQ(makeItemFileStorage(folder / "state.json", "zorpa")->get("zorpa"), "kept");
+    EXPECT_EQ(makeItemFileStorage(folder_ / "state.json", "zorpa")->get("zorpa"), "kept");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.removed);
+        EXPECT_EQ(std::filesystem::exists(folder_ / c.name), !c.removed);
     }
-    EXPECT_TRUE(std::filesystem::exists(folder / ".zorpa.json.Ab12Cd")) << "another file's";
-    ASSERT_TRUE(makeFileStorage(folder)->set("zorpa", "x"));
-    EXPECT_FALSE(std::filesystem::exists(folder / ".zorpa.json.Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / ".zorpa.json.Ab12Cd")) << "another file's";
+    ASSERT_TRUE(makeFileStorage(folder_)->set("zorpa", "x"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".zorpa.json.Ab12Cd"));
     for (int fd : locks)
         ::close(fd);
 }
 
-TEST_F(FileStorageTest, UnwritableFolderIsARefusedWrite) {
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "blocker") << "a file where a folder should be";
-    EXPECT_FALSE(makeFileStorage(folder / "blocker")->set("zorpa", "x"));
+TEST_F(ScratchStorageFolder, UnwritableFolderIsARefusedWrite) {
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "blocker") << "a file where a folder should be";
+    EXPECT_FALSE(makeFileStorage(folder_ / "blocker")->set("zorpa", "x"));
 }
 
 } // namespace

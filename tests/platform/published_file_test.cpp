@@ -13,20 +13,20 @@
 namespace zorpa::platform {
 namespace {
 
-class PublishedFileTest : public ::testing::Test {
+class PublishFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("zorpa-published-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zorpa-published-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
     void write(const std::filesystem::path &path, const std::string &text) {
         std::ofstream(path, std::ios::binary) << text;
     }
-    std::filesystem::path folder;
+    std::filesystem::path folder_;
 };
 
 std::string outcome(const Result<std::optional<std::string>, std::string> &result) {
@@ -35,17 +35,17 @@ std::string outcome(const Result<std::optional<std::string>, std::string> &resul
     return result.value() ? "text " + *result.value() : "absent";
 }
 
-TEST_F(PublishedFileTest, ReadsOnlyARegularFileAndNeverWaitsOnAFifo) {
-    write(folder / "feed.json", "{}");
-    std::filesystem::create_symlink(folder / "feed.json", folder / "link.json");
-    ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0644), 0);
-    std::filesystem::create_directory(folder / "folder.json");
-    write(folder / "big.json", std::string(11, 'x'));
+TEST_F(PublishFolder, ReadsOnlyARegularFileAndNeverWaitsOnAFifo) {
+    write(folder_ / "feed.json", "{}");
+    std::filesystem::create_symlink(folder_ / "feed.json", folder_ / "link.json");
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.json").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder_ / "folder.json");
+    write(folder_ / "big.json", std::string(11, 'x'));
     struct Case {
         const char *name;
         std::string expected;
     };
-    const std::string at = folder.string() + "/";
+    const std::string at = folder_.string() + "/";
     const std::vector<Case> cases = {
         {"feed.json", "text {}"},
         {"missing.json", "absent"},
@@ -55,14 +55,14 @@ TEST_F(PublishedFileTest, ReadsOnlyARegularFileAndNeverWaitsOnAFifo) {
         {"big.json", "error " + at + "big.json holds more than 10 bytes"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(outcome(readRegularFile(folder / c.name, 10)), c.expected) << c.name;
+        EXPECT_EQ(outcome(readRegularFile(folder_ / c.name, 10)), c.expected) << c.name;
 }
 
-TEST_F(PublishedFileTest, TheLockExcludesOthersUntilItGoes) {
-    const std::filesystem::path lockFile = folder / ".feed.json.lock";
+TEST_F(PublishFolder, TheLockExcludesOthersUntilItGoes) {
+    const std::filesystem::path lockFile = folder_ / ".feed.json.lock";
     auto other = [&] { return ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC); };
     {
-        auto lock = lockBeside(folder / "feed.json");
+        auto lock = lockBeside(folder_ / "feed.json");
         ASSERT_TRUE(lock.ok()) << lock.error();
         UniqueFd fd(other());
         ASSERT_TRUE(fd);
@@ -72,14 +72,14 @@ TEST_F(PublishedFileTest, TheLockExcludesOthersUntilItGoes) {
     EXPECT_EQ(::flock(fd.get(), LOCK_EX | LOCK_NB), 0);
 }
 
-TEST_F(PublishedFileTest, ALinkInThePlaceOfTheLockFileIsRefusedAndItsTargetLeftAlone) {
-    write(folder / "target", "kept");
-    std::filesystem::create_symlink(folder / "target", folder / ".feed.json.lock");
-    auto lock = lockBeside(folder / "feed.json");
+TEST_F(PublishFolder, ALinkInThePlaceOfTheLockFileIsRefusedAndItsTargetLeftAlone) {
+    write(folder_ / "target", "kept");
+    std::filesystem::create_symlink(folder_ / "target", folder_ / ".feed.json.lock");
+    auto lock = lockBeside(folder_ / "feed.json");
     ASSERT_FALSE(lock.ok());
     EXPECT_EQ(lock.error(),
-              (folder / ".feed.json.lock").string() + " is a symbolic link, not a regular file");
-    std::ifstream in(folder / "target");
+              (folder_ / ".feed.json.lock").string() + " is a symbolic link, not a regular file");
+    std::ifstream in(folder_ / "target");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 

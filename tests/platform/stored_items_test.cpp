@@ -40,7 +40,7 @@ TEST(StoredItemsFile, FollowsTheDataFolderGLibNames) {
     for (const Case &c : cases) {
         ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
         ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(storageFileOf(kAppIdentifier), c.file) << (c.dataHome ? c.dataHome : "(unset)");
+        EXPECT_EQ(storageFileOf(appIdentifier), c.file) << (c.dataHome ? c.dataHome : "(unset)");
     }
 }
 

@@ -8,9 +8,9 @@ namespace {
 
 using testing::StoreFixture;
 
-class AppStoreTest : public ::testing::Test, public StoreFixture {};
+class StoreOnFakes : public ::testing::Test, public StoreFixture {};
 
-TEST_F(AppStoreTest, EqualsReplacesTheExpressionByItsCanonicalResult) {
+TEST_F(StoreOnFakes, EqualsReplacesTheExpressionByItsCanonicalResult) {
     struct Case {
         const char *expr;
         const char *active;
@@ -38,7 +38,7 @@ TEST_F(AppStoreTest, EqualsReplacesTheExpressionByItsCanonicalResult) {
     }
 }
 
-TEST_F(AppStoreTest, FreshResultIsReplacedByDigitsAndContinuedByOperators) {
+TEST_F(StoreOnFakes, FreshResultIsReplacedByDigitsAndContinuedByOperators) {
     struct Case {
         const char *key;
         const char *after;
@@ -55,14 +55,14 @@ TEST_F(AppStoreTest, FreshResultIsReplacedByDigitsAndContinuedByOperators) {
     }
 }
 
-TEST_F(AppStoreTest, RefusedKeyStillClearsTheFreshMark) {
+TEST_F(StoreOnFakes, RefusedKeyStillClearsTheFreshMark) {
     type("5=");
     store.press(")");
     store.press("3");
     EXPECT_EQ(store.getState().expr, "53");
 }
 
-TEST_F(AppStoreTest, ChangeKeepsUntouchedFieldsAsTheSameObjects) {
+TEST_F(StoreOnFakes, ChangeKeepsUntouchedFieldsAsTheSameObjects) {
     const AppState before = store.getState();
     int calls = 0;
     auto subscription = store.subscribe([&](const AppState &next, const AppState &previous) {
@@ -81,7 +81,7 @@ TEST_F(AppStoreTest, ChangeKeepsUntouchedFieldsAsTheSameObjects) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(AppStoreTest, ListenersAreToldInSubscriptionOrderAndMayUnsubscribeWhileTold) {
+TEST_F(StoreOnFakes, ListenersAreToldInSubscriptionOrderAndMayUnsubscribeWhileTold) {
     std::vector<int> order;
     AppStore::Subscription second;
     auto first = store.subscribe([&](const AppState &, const AppState &) {
@@ -95,7 +95,7 @@ TEST_F(AppStoreTest, ListenersAreToldInSubscriptionOrderAndMayUnsubscribeWhileTo
     EXPECT_EQ(order, (std::vector<int>{1, 3, 1, 3}));
 }
 
-TEST_F(AppStoreTest, SetActiveCarriesTheAmountOver) {
+TEST_F(StoreOnFakes, SetActiveCarriesTheAmountOver) {
     store.setActive("USD");
     EXPECT_EQ(storage.writes.size(), 0u) << "choosing the active currency changes nothing";
 
@@ -115,7 +115,7 @@ TEST_F(AppStoreTest, SetActiveCarriesTheAmountOver) {
     EXPECT_EQ(store.getState().active, "XYZ");
 }
 
-TEST_F(AppStoreTest, ShowSumTypesASumInItsCurrencyAddingItToTheListWhenMissing) {
+TEST_F(StoreOnFakes, ShowSumTypesASumInItsCurrencyAddingItToTheListWhenMissing) {
     type("7");
     store.press("=");
     const auto listed = store.getState().currencies;
@@ -135,7 +135,7 @@ TEST_F(AppStoreTest, ShowSumTypesASumInItsCurrencyAddingItToTheListWhenMissing) 
     EXPECT_NE(storage.writes.back().find("\"active\":\"CHF\""), std::string::npos);
 }
 
-TEST_F(AppStoreTest, ListActionsKeepTheListSound) {
+TEST_F(StoreOnFakes, ListActionsKeepTheListSound) {
     store.addCurrency("EUR");
     EXPECT_EQ(storage.writes.size(), 0u);
     store.addCurrency("CHF");
@@ -155,7 +155,7 @@ TEST_F(AppStoreTest, ListActionsKeepTheListSound) {
     EXPECT_EQ(*store.getState().currencies, CodeList{"EUR"});
 }
 
-TEST_F(AppStoreTest, SettingsActions) {
+TEST_F(StoreOnFakes, SettingsActions) {
     store.setKeypadOpen(false);
     EXPECT_FALSE(store.getState().keypadOpen);
     store.setHaptics(false);
@@ -171,7 +171,7 @@ TEST_F(AppStoreTest, SettingsActions) {
     EXPECT_TRUE(store.getState().history->empty());
 }
 
-TEST_F(AppStoreTest, SetAdjustmentAlwaysMakesANewMapAndChangesConversion) {
+TEST_F(StoreOnFakes, SetAdjustmentAlwaysMakesANewMapAndChangesConversion) {
     const auto before = store.getState().adjustments;
     store.setAdjustment("CHF", std::nullopt);
     EXPECT_NE(store.getState().adjustments.get(), before.get());
@@ -184,7 +184,7 @@ TEST_F(AppStoreTest, SetAdjustmentAlwaysMakesANewMapAndChangesConversion) {
     EXPECT_EQ(store.amountIn("EUR")->round(2).toFixed(2), "98.40");
 }
 
-TEST_F(AppStoreTest, CurrentValueOfTheEmptyExpressionIsZero) {
+TEST_F(StoreOnFakes, CurrentValueOfTheEmptyExpressionIsZero) {
     ASSERT_TRUE(store.currentValue());
     EXPECT_TRUE(store.currentValue()->isZero());
     store.setState([](AppState &s) { s.expr = "7/0"; });
@@ -198,9 +198,9 @@ TEST_F(AppStoreTest, CurrentValueOfTheEmptyExpressionIsZero) {
 namespace zorpa::state {
 namespace {
 
-class StoreRefreshTest : public ::testing::Test, public testing::StoreFixture {};
+class StoreRefresh : public ::testing::Test, public testing::StoreFixture {};
 
-TEST_F(StoreRefreshTest, RefreshIsTwoChangesEachWrittenAndAdoptsANewerDocument) {
+TEST_F(StoreRefresh, RefreshIsTwoChangesEachWrittenAndAdoptsANewerDocument) {
     std::string newer = store.getState().rates->toJson();
     const std::string stamp = store.getState().rates->updatedAt();
     newer.replace(newer.find(stamp), stamp.size(), "2099-01-01T00:00:00Z");
@@ -235,7 +235,7 @@ TEST_F(StoreRefreshTest, RefreshIsTwoChangesEachWrittenAndAdoptsANewerDocument) 
     EXPECT_EQ(store.getState().rates->updatedAt(), "2099-01-01T00:00:00Z");
 }
 
-TEST_F(StoreRefreshTest, WithoutSourcesOfItsOwnTheStoreAsksTheBuildsInOrder) {
+TEST_F(StoreRefresh, WithoutSourcesOfItsOwnTheStoreAsksTheBuildsInOrder) {
     AppStore builds(StoreServices{http, clock, &storage}, usdFirst());
     builds.refreshRates();
     for (std::size_t i = 0; i + 1 < core::ratesSources().size(); ++i)
@@ -246,7 +246,7 @@ TEST_F(StoreRefreshTest, WithoutSourcesOfItsOwnTheStoreAsksTheBuildsInOrder) {
     EXPECT_EQ(builds.getState().status, RatesStatus::error);
 }
 
-TEST_F(StoreRefreshTest, AnswerAfterTheStoreIsGoneIsIgnored) {
+TEST_F(StoreRefresh, AnswerAfterTheStoreIsGoneIsIgnored) {
     auto gone = std::make_unique<AppStore>(StoreServices{http, clock, &storage}, usdFirst());
     gone->refreshRates();
     gone.reset();

@@ -8,7 +8,7 @@
 namespace zorpa::state {
 namespace {
 
-class HistoryTest : public ::testing::Test, public testing::StoreFixture {
+class StoreHistory : public ::testing::Test, public testing::StoreFixture {
   protected:
     // Types the keys, then waits 3 s and records, as the idle timer does.
     void typeAndWait(std::string_view keys) {
@@ -25,12 +25,12 @@ class HistoryTest : public ::testing::Test, public testing::StoreFixture {
     using Exprs = std::vector<std::string>;
 };
 
-TEST_F(HistoryTest, IdForTheEpochExampleIsBase36) {
+TEST_F(StoreHistory, IdForTheEpochExampleIsBase36) {
     EXPECT_EQ(base36(1735689600000), "m5d4ruo0");
     EXPECT_EQ(base36(35), "z");
 }
 
-TEST_F(HistoryTest, TrailingOperatorsAndOpeningBracketsAreTrimmed) {
+TEST_F(StoreHistory, TrailingOperatorsAndOpeningBracketsAreTrimmed) {
     const std::pair<const char *, const char *> cases[] = {
         {"12*(", "12"},     {"100+", "100"}, {"5+(", "5"},    {"5%", "5%"},
         {"(5+3)", "(5+3)"}, {"-(", ""},      {"(5+3", "(5+3"}};
@@ -38,7 +38,7 @@ TEST_F(HistoryTest, TrailingOperatorsAndOpeningBracketsAreTrimmed) {
         EXPECT_EQ(core::trimTrailingOperators(in), out) << in;
 }
 
-TEST_F(HistoryTest, ContinuedCalculationMergesIntoOneEntryWithTheFirstId) {
+TEST_F(StoreHistory, ContinuedCalculationMergesIntoOneEntryWithTheFirstId) {
     typeAndWait("1");
     const std::string firstId = store.getState().history->front().id;
     typeAndWait("0");
@@ -50,7 +50,7 @@ TEST_F(HistoryTest, ContinuedCalculationMergesIntoOneEntryWithTheFirstId) {
     EXPECT_EQ(store.getState().history->front().id, firstId);
 }
 
-TEST_F(HistoryTest, EqualsAfterARecordingAndFreshResultsAddNothing) {
+TEST_F(StoreHistory, EqualsAfterARecordingAndFreshResultsAddNothing) {
     typeAndWait("100+50");
     store.recordHistory(); // the recording equals makes before it replaces the expression
     store.press("=");
@@ -63,7 +63,7 @@ TEST_F(HistoryTest, EqualsAfterARecordingAndFreshResultsAddNothing) {
     EXPECT_EQ(exprs(), (Exprs{"2", "100+50"}));
 }
 
-TEST_F(HistoryTest, SameAmountWithoutAnOperationAddsNothing) {
+TEST_F(StoreHistory, SameAmountWithoutAnOperationAddsNothing) {
     typeAndWait("100+50");
     store.press("=");
     store.press("clear");
@@ -71,7 +71,7 @@ TEST_F(HistoryTest, SameAmountWithoutAnOperationAddsNothing) {
     EXPECT_EQ(exprs(), Exprs{"100+50"});
 }
 
-TEST_F(HistoryTest, MergeWindowIsStrictlyUnderSixtySeconds) {
+TEST_F(StoreHistory, MergeWindowIsStrictlyUnderSixtySeconds) {
     for (auto [gap, entries] : {std::pair{59'999, 1u}, std::pair{60'000, 2u}}) {
         SCOPED_TRACE(gap);
         History history = mergeHistory({}, {"a", 0, "USD", "100", {{"USD", "100"}}});
@@ -82,14 +82,14 @@ TEST_F(HistoryTest, MergeWindowIsStrictlyUnderSixtySeconds) {
     }
 }
 
-TEST_F(HistoryTest, LongPauseStartsANewEntry) {
+TEST_F(StoreHistory, LongPauseStartsANewEntry) {
     typeAndWait("100");
     clock.advance(120'000);
     typeAndWait("+5");
     EXPECT_EQ(exprs(), (Exprs{"100+5", "100"}));
 }
 
-TEST_F(HistoryTest, MergeComparesPlainTextsAndTheCurrency) {
+TEST_F(StoreHistory, MergeComparesPlainTextsAndTheCurrency) {
     struct Case {
         const char *older;
         const char *newer;
@@ -110,7 +110,7 @@ TEST_F(HistoryTest, MergeComparesPlainTextsAndTheCurrency) {
     }
 }
 
-TEST_F(HistoryTest, ValuelessZeroAndFreshCalculationsAreNeverRecorded) {
+TEST_F(StoreHistory, ValuelessZeroAndFreshCalculationsAreNeverRecorded) {
     for (const char *expr : {"0", "5-5", "7/0", "+"}) {
         store.setState([&](AppState &s) { s.expr = expr; });
         store.recordHistory();
@@ -127,7 +127,7 @@ TEST_F(HistoryTest, ValuelessZeroAndFreshCalculationsAreNeverRecorded) {
     EXPECT_TRUE(store.getState().history->empty());
 }
 
-TEST_F(HistoryTest, EntryHoldsCanonicalAmountsInListOrderAndKeepsOpenBrackets) {
+TEST_F(StoreHistory, EntryHoldsCanonicalAmountsInListOrderAndKeepsOpenBrackets) {
     store.addCurrency("XYZ"); // no rate: left out of the values
     typeAndWait("(5+3");
     const HistoryEntry &entry = store.getState().history->front();
@@ -140,7 +140,7 @@ TEST_F(HistoryTest, EntryHoldsCanonicalAmountsInListOrderAndKeepsOpenBrackets) {
     EXPECT_EQ(entry.values[3].first, "JPY");
 }
 
-TEST_F(HistoryTest, KeepsTheNewestHundred) {
+TEST_F(StoreHistory, KeepsTheNewestHundred) {
     History history;
     for (int i = 1; i <= 101; ++i)
         history = mergeHistory(
@@ -150,7 +150,7 @@ TEST_F(HistoryTest, KeepsTheNewestHundred) {
     EXPECT_EQ(history.back().expr, "2*7");
 }
 
-TEST_F(HistoryTest, RestoringAnUnlistedCurrencyAppendsItAndMakesItActive) {
+TEST_F(StoreHistory, RestoringAnUnlistedCurrencyAppendsItAndMakesItActive) {
     typeAndWait("12+3");
     HistoryEntry entry = store.getState().history->front();
     entry.active = "CHF";
@@ -185,7 +185,7 @@ class DaysLocale : public fakes::FakeLocale {
     }
 };
 
-TEST_F(HistoryTest, DayLabelsCountCalendarDays) {
+TEST_F(StoreHistory, DayLabelsCountCalendarDays) {
     DaysLocale days;
     constexpr std::int64_t jan2 = 1767312000000; // 2026-01-02 00:00 UTC
     constexpr std::int64_t hour = 3'600'000;
@@ -206,7 +206,7 @@ TEST_F(HistoryTest, DayLabelsCountCalendarDays) {
         EXPECT_EQ(dayLabel(c.at, c.now, days), c.label) << c.at;
 }
 
-TEST_F(HistoryTest, GroupsJoinOnlyNeighbouringEntriesOfOneDay) {
+TEST_F(StoreHistory, GroupsJoinOnlyNeighbouringEntriesOfOneDay) {
     DaysLocale days;
     constexpr std::int64_t now = 1767312000000 + 10 * 3'600'000;
     History history = {{"a", now - 1000, "USD", "1", {}},

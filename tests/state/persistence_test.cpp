@@ -10,12 +10,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class PersistenceTest : public ::testing::Test, public testing::StoreFixture {
+class PersistedStore : public ::testing::Test, public testing::StoreFixture {
   protected:
     Json stored() const { return Json::parse(storage.items.at(std::string(storageKey))); }
 };
 
-TEST_F(PersistenceTest, EveryChangeWritesTheEnvelopeWithItsFieldsInOrder) {
+TEST_F(PersistedStore, EveryChangeWritesTheEnvelopeWithItsFieldsInOrder) {
     store.press("1");
     store.press("2");
     store.press("+");
@@ -35,7 +35,7 @@ TEST_F(PersistenceTest, EveryChangeWritesTheEnvelopeWithItsFieldsInOrder) {
         EXPECT_EQ(text.find(loose), std::string::npos) << "compact JSON has no " << loose;
 }
 
-TEST_F(PersistenceTest, RestartBringsBackTheWholeCalculationAsFresh) {
+TEST_F(PersistedStore, RestartBringsBackTheWholeCalculationAsFresh) {
     store.setAdjustment("JPY", core::Adjustment::rate("USD", 150, true));
     store.setAdjustment("EUR", core::Adjustment::fee(2.5));
     type("12");
@@ -70,7 +70,7 @@ TEST_F(PersistenceTest, RestartBringsBackTheWholeCalculationAsFresh) {
     EXPECT_EQ(restarted.getState().expr, "12+3*");
 }
 
-TEST_F(PersistenceTest, WhatWasStoredDecidesTheRestore) {
+TEST_F(PersistedStore, WhatWasStoredDecidesTheRestore) {
     struct Case {
         const char *name;
         std::optional<std::string> text;
@@ -104,7 +104,7 @@ TEST_F(PersistenceTest, WhatWasStoredDecidesTheRestore) {
     }
 }
 
-TEST_F(PersistenceTest, ThemeSurvivesARestartAndAnUnknownOneReadsAsSystem) {
+TEST_F(PersistedStore, ThemeSurvivesARestartAndAnUnknownOneReadsAsSystem) {
     store.setTheme(Theme::dark);
     EXPECT_EQ(stored()["state"]["theme"], "dark");
     AppStore restarted({http, clock, &storage}, StoreFixture::usdFirst());
@@ -134,7 +134,7 @@ TEST_F(PersistenceTest, ThemeSurvivesARestartAndAnUnknownOneReadsAsSystem) {
     }
 }
 
-TEST_F(PersistenceTest, MissingFieldKeepsItsInitialValue) {
+TEST_F(PersistedStore, MissingFieldKeepsItsInitialValue) {
     const AppState initial = StoreFixture::usdFirst();
     auto result = mergeStored(initial, R"({"state":{"currencies":["EUR","JPY"],"active":"JPY",)"
                                        R"("keepHistory":false},"version":1})");
@@ -146,7 +146,7 @@ TEST_F(PersistenceTest, MissingFieldKeepsItsInitialValue) {
     EXPECT_EQ(result.state.history.get(), initial.history.get());
 }
 
-TEST_F(PersistenceTest, NumbersAndUnknownMembersSurviveTheRoundTrip) {
+TEST_F(PersistedStore, NumbersAndUnknownMembersSurviveTheRoundTrip) {
     const std::string text =
         R"({"state":{"rates":{"base":"USD","updatedAt":"2026-12-01T00:00:00Z","source":"x",)"
         R"("sourceUrl":"https://x.example","rates":{"USD":1,"EUR":0.895588,"JPY":156.1,)"
@@ -164,7 +164,7 @@ std::string nested(std::size_t levels) {
     return std::string(levels, '[') + std::string(levels, ']');
 }
 
-TEST_F(PersistenceTest, ARecordThatDoesNotReadWholeIsKeptAsideUnderItsTimeBeforeAnyWrite) {
+TEST_F(PersistedStore, ARecordThatDoesNotReadWholeIsKeptAsideUnderItsTimeBeforeAnyWrite) {
     store.press("7");
     const std::string good = storage.items.at(std::string(storageKey));
     std::string badByte = good;
@@ -210,7 +210,7 @@ TEST_F(PersistenceTest, ARecordThatDoesNotReadWholeIsKeptAsideUnderItsTimeBefore
     EXPECT_EQ(whole.items.size(), 1u);
 }
 
-TEST_F(PersistenceTest, AStoredLastCheckedThatNoDateHoldsCountsAsNeverChecked) {
+TEST_F(PersistedStore, AStoredLastCheckedThatNoDateHoldsCountsAsNeverChecked) {
     const std::vector<std::pair<std::string, platform::Millis>> cases = {
         {"1735689000123", 1735689000123},
         {"1735689000123.75", 1735689000123},
@@ -234,7 +234,7 @@ TEST_F(PersistenceTest, AStoredLastCheckedThatNoDateHoldsCountsAsNeverChecked) {
     }
 }
 
-TEST_F(PersistenceTest, TextThatIsNotUtf8NeverEntersTheRecord) {
+TEST_F(PersistedStore, TextThatIsNotUtf8NeverEntersTheRecord) {
     const AppState before = store.getState();
     for (const std::string bad : {"\xff", "E\xffR", "\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
         SCOPED_TRACE(bad);
@@ -256,7 +256,7 @@ TEST_F(PersistenceTest, TextThatIsNotUtf8NeverEntersTheRecord) {
     EXPECT_TRUE(mergeStored(before, storage.items.at(std::string(storageKey))).whole);
 }
 
-TEST_F(PersistenceTest, TheListTakesCurrencyCodesOnlySoThatItReadsBackWhole) {
+TEST_F(PersistedStore, TheListTakesCurrencyCodesOnlySoThatItReadsBackWhole) {
     const AppState before = store.getState();
     for (const std::string bad : {"usd", "EURO", "EU", "", "€Ü😀", "C000001"}) {
         SCOPED_TRACE(bad);
@@ -269,7 +269,7 @@ TEST_F(PersistenceTest, TheListTakesCurrencyCodesOnlySoThatItReadsBackWhole) {
     EXPECT_EQ(store.getState().currencies.get(), before.currencies.get());
 }
 
-TEST_F(PersistenceTest, RestoredListKeepsEachCurrencyCodeOnceAndLeavesOutTheRest) {
+TEST_F(PersistedStore, RestoredListKeepsEachCurrencyCodeOnceAndLeavesOutTheRest) {
     struct Case {
         const char *name;
         const char *list;
@@ -294,7 +294,7 @@ TEST_F(PersistenceTest, RestoredListKeepsEachCurrencyCodeOnceAndLeavesOutTheRest
     }
 }
 
-TEST_F(PersistenceTest, RestoredListHoldsAtMostTheThreeLetterCodesWhateverWasStored) {
+TEST_F(PersistedStore, RestoredListHoldsAtMostTheThreeLetterCodesWhateverWasStored) {
     // Every code of three letters, then each of them again and codes of other forms.
     Json list = Json::array();
     for (int round = 0; round < 2; ++round)
@@ -312,7 +312,7 @@ TEST_F(PersistenceTest, RestoredListHoldsAtMostTheThreeLetterCodesWhateverWasSto
     EXPECT_FALSE(result.whole);
 }
 
-TEST_F(PersistenceTest, RefusedWriteLeavesTheChangeInMemory) {
+TEST_F(PersistedStore, RefusedWriteLeavesTheChangeInMemory) {
     storage.refuseWrites = true;
     store.press("4");
     EXPECT_EQ(store.getState().expr, "4");

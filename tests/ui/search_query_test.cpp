@@ -86,9 +86,9 @@ TEST(SearchQuery, RefusesLongTextsWithoutReadingThem) {
     std::string query(10'000, '1');
     query += " usd";
     EXPECT_EQ(parseSearchQuery(query, codes()), std::nullopt);
-    EXPECT_NE(parseSearchQuery(std::string(kMaxSearchQueryBytes - 4, '1').substr(0, 15) + " usd",
-                               codes()),
-              std::nullopt);
+    EXPECT_NE(
+        parseSearchQuery(std::string(maxSearchQueryBytes - 4, '1').substr(0, 15) + " usd", codes()),
+        std::nullopt);
 }
 
 state::AppState listed(state::CodeList list) {

@@ -32,7 +32,7 @@ std::string joinLines(const std::vector<std::string> &lines) {
 }
 
 // Signatures made once by the minisign tool, over one message, with two keys.
-class MinisignTest : public ::testing::Test {
+class SignedMessage : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir = std::make_unique<TempDir>();
@@ -60,7 +60,7 @@ class MinisignTest : public ::testing::Test {
     static inline std::string byOtherKey;
 };
 
-TEST_F(MinisignTest, AcceptsPrehashedAndLegacySignaturesAndYieldsTheTrustedComment) {
+TEST_F(SignedMessage, AcceptsPrehashedAndLegacySignaturesAndYieldsTheTrustedComment) {
     for (const std::string *signature : {&prehashed, &legacy}) {
         for (const std::string &form : {*signature, toBase64(*signature)}) {
             SCOPED_TRACE(form);
@@ -71,7 +71,7 @@ TEST_F(MinisignTest, AcceptsPrehashedAndLegacySignaturesAndYieldsTheTrustedComme
     }
 }
 
-TEST_F(MinisignTest, ReadsThePublicKeyInEachOfItsForms) {
+TEST_F(SignedMessage, ReadsThePublicKeyInEachOfItsForms) {
     std::string file = readFile(keys.publicFile);
     std::string keyLine = splitLines(file).at(1);
     for (const std::string &form : {keys.publicBase64, file, keyLine, keys.publicBase64 + "\n"}) {
@@ -83,7 +83,7 @@ TEST_F(MinisignTest, ReadsThePublicKeyInEachOfItsForms) {
     }
 }
 
-TEST_F(MinisignTest, RefusesPublicKeysThatAreNone) {
+TEST_F(SignedMessage, RefusesPublicKeysThatAreNone) {
     std::string keyLine = splitLines(readFile(keys.publicFile)).at(1);
     std::string wrongAlgorithm = keyLine;
     wrongAlgorithm[2] = 'X'; // the first two bytes are no longer "Ed"
@@ -102,7 +102,7 @@ TEST_F(MinisignTest, RefusesPublicKeysThatAreNone) {
     }
 }
 
-TEST_F(MinisignTest, RefusesEverySignatureThatDoesNotVouchForTheMessage) {
+TEST_F(SignedMessage, RefusesEverySignatureThatDoesNotVouchForTheMessage) {
     std::vector<std::string> lines = splitLines(prehashed);
     auto edited = [&](const std::function<void(std::vector<std::string> &)> &edit) {
         std::vector<std::string> copy = lines;

@@ -19,20 +19,20 @@ const std::string oldProgram = "#!/bin/sh\necho zorpa 0.2.0\n";
 const std::string newProgram = "#!/bin/sh\necho zorpa 0.3.0\n";
 
 // An installed program with a data folder beside it, in a scratch folder.
-class PackageInstallTest : public ::testing::Test {
+class InstalledProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         writeFile(app() / "zorpa", oldProgram, fs::perms(0755));
         writeFile(app() / "share" / "rates.json", "{}");
-        writeFile(dir.path() / "neighbour", "not ours");
+        writeFile(dir_.path() / "neighbour", "not ours");
     }
-    fs::path app() const { return dir.path() / "app"; }
+    fs::path app() const { return dir_.path() / "app"; }
     InstallLocation location() const { return {app() / "zorpa", "zorpa"}; }
 
-    TempDir dir;
+    TempDir dir_;
 };
 
-TEST_F(PackageInstallTest, ReplacesTheProgramAndItsDataAndKeepsOtherFiles) {
+TEST_F(InstalledProgram, ReplacesTheProgramAndItsDataAndKeepsOtherFiles) {
     writeFile(app() / "user-notes.txt", "kept");
     std::string package = makeTar({
         {"./", "", 0755, Kind::directory},
@@ -53,13 +53,13 @@ TEST_F(PackageInstallTest, ReplacesTheProgramAndItsDataAndKeepsOtherFiles) {
     EXPECT_EQ(readFile(app() / "LICENSE"), "text");
     EXPECT_EQ(fs::status(app() / "LICENSE").permissions(), fs::perms(0644));
     EXPECT_EQ(readFile(app() / "user-notes.txt"), "kept");
-    EXPECT_EQ(readFile(dir.path() / "neighbour"), "not ours");
+    EXPECT_EQ(readFile(dir_.path() / "neighbour"), "not ours");
     for (const auto &entry : fs::directory_iterator(app()))
         EXPECT_NE(entry.path().filename().string().rfind(stagingPrefix, 0), 0u)
             << "staging left behind: " << entry.path();
 }
 
-TEST_F(PackageInstallTest, KeepsTheInstalledNameWhenItDiffersFromThePackaged) {
+TEST_F(InstalledProgram, KeepsTheInstalledNameWhenItDiffersFromThePackaged) {
     fs::rename(app() / "zorpa", app() / "zorpa-desktop");
     auto installed = installPackage(bytesOf(makeTar({{"zorpa", newProgram, 0755}})),
                                     {app() / "zorpa-desktop", "zorpa"});
@@ -68,14 +68,14 @@ TEST_F(PackageInstallTest, KeepsTheInstalledNameWhenItDiffersFromThePackaged) {
     EXPECT_FALSE(fs::exists(app() / "zorpa"));
 }
 
-TEST_F(PackageInstallTest, ClearsStagingLeftByAnInterruptedInstall) {
+TEST_F(InstalledProgram, ClearsStagingLeftByAnInterruptedInstall) {
     writeFile(app() / (std::string(stagingPrefix) + "AbC123") / "zorpa", "half");
     auto installed = installPackage(bytesOf(makeTar({{"zorpa", newProgram, 0755}})), location());
     ASSERT_TRUE(installed.ok()) << installed.error().message;
     EXPECT_FALSE(fs::exists(app() / (std::string(stagingPrefix) + "AbC123")));
 }
 
-TEST_F(PackageInstallTest, KeepsARunningProgramsFileIntact) {
+TEST_F(InstalledProgram, KeepsARunningProgramsFileIntact) {
     // An open descriptor stands for the running process: it must still read the old program.
     int running = ::open((app() / "zorpa").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(running, 0);
@@ -94,7 +94,7 @@ struct RefusedCase {
     std::string package;
 };
 
-TEST_F(PackageInstallTest, RefusesUnsafeOrIncompletePackagesWithoutATrace) {
+TEST_F(InstalledProgram, RefusesUnsafeOrIncompletePackagesWithoutATrace) {
     const Entry program{"zorpa", newProgram, 0755};
     std::string good = makeTar({program});
     std::string big(4096, 'x');
@@ -122,32 +122,32 @@ TEST_F(PackageInstallTest, RefusesUnsafeOrIncompletePackagesWithoutATrace) {
         {"empty", ""},
         {"too large unpacked", makeTar({program, {"share/big", big}})},
     };
-    auto before = snapshot(dir.path());
+    auto before = snapshot(dir_.path());
     for (const RefusedCase &c : cases) {
         SCOPED_TRACE(c.name);
         auto installed = installPackage(bytesOf(c.package), location(), {4000, 100});
         EXPECT_FALSE(installed.ok());
-        EXPECT_EQ(snapshot(dir.path()), before);
+        EXPECT_EQ(snapshot(dir_.path()), before);
         EXPECT_FALSE(fs::exists("/tmp/zorpa-escaped"));
     }
 }
 
-TEST_F(PackageInstallTest, RefusesTooManyEntries) {
+TEST_F(InstalledProgram, RefusesTooManyEntries) {
     std::vector<Entry> entries = {{"zorpa", newProgram, 0755}};
     for (int i = 0; i < 20; ++i)
         entries.push_back({"share/file" + std::to_string(i), "x"});
-    auto before = snapshot(dir.path());
+    auto before = snapshot(dir_.path());
     EXPECT_FALSE(installPackage(bytesOf(makeTar(entries)), location(), {1 << 20, 10}).ok());
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(snapshot(dir_.path()), before);
 }
 
-TEST_F(PackageInstallTest, RefusesAMissingOrRelativeProgramPath) {
+TEST_F(InstalledProgram, RefusesAMissingOrRelativeProgramPath) {
     std::string package = makeTar({{"zorpa", newProgram, 0755}});
-    auto before = snapshot(dir.path());
+    auto before = snapshot(dir_.path());
     EXPECT_FALSE(installPackage(bytesOf(package), {app() / "absent", "zorpa"}).ok());
     EXPECT_FALSE(installPackage(bytesOf(package), {"app/zorpa", "zorpa"}).ok());
     EXPECT_FALSE(installPackage(bytesOf(package), {app() / "share", "zorpa"}).ok());
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(snapshot(dir_.path()), before);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ struct Release {
 
 // A real HTTPS server on loopback with a certificate made here, keys made by minisign, and an
 // installed program in a scratch folder for each test.
-class UpdaterFlowTest : public ::testing::Test {
+class ReleaseServer : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         suite = std::make_unique<TempDir>();
@@ -49,39 +49,35 @@ class UpdaterFlowTest : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(server->ready()) << "the loopback HTTPS server did not start";
-        name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        releaseDir = suite->path() / "www" / name / "downloads" / "zorpa";
-        fs::create_directories(releaseDir);
+        name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        releaseDir_ = suite->path() / "www" / name_ / "downloads" / "zorpa";
+        fs::create_directories(releaseDir_);
         writeFile(app() / "zorpa", installedProgram, fs::perms(0755));
         writeFile(app() / "share" / "rates.json", R"({"v":2})");
 
-        config.currentVersion = "0.2.0";
-        config.installed.executable = app() / "zorpa";
-        config.endpoint = server->https("/" + name + "/downloads/zorpa/latest.json");
-        config.publicKey = keys.publicBase64;
-        config.target = "linux-x86_64";
-        config.transport.caFile = certificate.cert.string();
-        config.transport.timeout = std::chrono::seconds(5);
-        config.transport.stallTimeout = std::chrono::seconds(1);
+        config_ =
+            configOf(*server, name_, keys, certificate, app() / "zorpa", std::chrono::seconds(5));
+        config_.transport.stallTimeout = std::chrono::seconds(1);
     }
 
-    fs::path app() const { return scratch.path() / "app"; }
+    fs::path app() const { return scratch_.path() / "app"; }
 
     // Publishes a signed package and the manifest naming it; yields the package's size.
     std::size_t publish(const Release &release) {
         std::string package =
             makeTar({{"zorpa", releasedProgram, 0755}, {"share/rates.json", R"({"v":3})"}});
         std::string file = "zorpa-" + release.version + "-linux-x86_64.tar.gz";
-        writeFile(releaseDir / file, package);
-        std::string signature = sign(release.signWithOtherKey ? otherKeys : keys, releaseDir / file,
-                                     release.trustedComment, release.legacySignature);
+        writeFile(releaseDir_ / file, package);
+        std::string signature =
+            sign(release.signWithOtherKey ? otherKeys : keys, releaseDir_ / file,
+                 release.trustedComment, release.legacySignature);
         if (release.spoilPackage) {
             release.spoilPackage(package);
-            writeFile(releaseDir / file, package);
+            writeFile(releaseDir_ / file, package);
         }
         if (release.spoilSignature)
             release.spoilSignature(signature);
-        std::string path = release.route + "/" + name + "/downloads/zorpa/" + file;
+        std::string path = release.route + "/" + name_ + "/downloads/zorpa/" + file;
         nlohmann::ordered_json asset = {
             {"signature", toBase64(signature)},
             {"url", release.packageOverHttp ? server->http(path) : server->https(path)}};
@@ -92,7 +88,7 @@ class UpdaterFlowTest : public ::testing::Test {
             manifest.update(asset);
         else
             manifest["platforms"] = {{"linux-x86_64", asset}};
-        writeFile(releaseDir / "latest.json", manifest.dump(2));
+        writeFile(releaseDir_ / "latest.json", manifest.dump(2));
         return package.size();
     }
 
@@ -102,10 +98,10 @@ class UpdaterFlowTest : public ::testing::Test {
     static inline KeyPair otherKeys;
     static inline std::unique_ptr<HttpsServer> server;
 
-    TempDir scratch;
-    std::string name;
-    fs::path releaseDir;
-    UpdaterConfig config;
+    TempDir scratch_;
+    std::string name_;
+    fs::path releaseDir_;
+    UpdaterConfig config_;
 };
 
 // Runs restartInstalled in a child and yields what the program it became printed.
@@ -132,9 +128,9 @@ std::string outputAfterRestart(const UpdaterConfig &config,
     return output;
 }
 
-TEST_F(UpdaterFlowTest, NewerReleaseIsFoundVerifiedInstalledAndRestartedInto) {
+TEST_F(ReleaseServer, NewerReleaseIsFoundVerifiedInstalledAndRestartedInto) {
     publish({});
-    auto found = checkForUpdate(config);
+    auto found = checkForUpdate(config_);
     ASSERT_TRUE(found.ok()) << found.error().message;
     ASSERT_TRUE(found.value().has_value());
     const UpdateRecord &update = *found.value();
@@ -145,22 +141,22 @@ TEST_F(UpdaterFlowTest, NewerReleaseIsFoundVerifiedInstalledAndRestartedInto) {
     EXPECT_EQ(update.target, "linux-x86_64");
 
     std::size_t lastReceived = 0;
-    auto package = downloadUpdate(config, update,
+    auto package = downloadUpdate(config_, update,
                                   [&](std::size_t received, auto) { lastReceived = received; });
     ASSERT_TRUE(package.ok()) << package.error().message;
     EXPECT_EQ(package.value().version(), "0.3.0");
     EXPECT_EQ(lastReceived, package.value().bytes().size());
     EXPECT_EQ(readFile(app() / "zorpa"), installedProgram) << "a download alone installs nothing";
 
-    auto installed = installUpdate(config, package.value());
+    auto installed = installUpdate(config_, package.value());
     ASSERT_TRUE(installed.ok()) << installed.error().message;
     EXPECT_EQ(readFile(app() / "zorpa"), releasedProgram);
     EXPECT_EQ(readFile(app() / "share" / "rates.json"), R"({"v":3})");
-    EXPECT_EQ(outputAfterRestart(config, {"--automation"}), "zorpa 0.3.0 --automation\n")
+    EXPECT_EQ(outputAfterRestart(config_, {"--automation"}), "zorpa 0.3.0 --automation\n")
         << "the new program starts with the arguments of the old one";
 }
 
-TEST_F(UpdaterFlowTest, AcceptsEveryFormOfAGoodRelease) {
+TEST_F(ReleaseServer, AcceptsEveryFormOfAGoodRelease) {
     struct Case {
         std::string name;
         Release release;
@@ -181,37 +177,37 @@ TEST_F(UpdaterFlowTest, AcceptsEveryFormOfAGoodRelease) {
         SCOPED_TRACE(c.name);
         writeFile(app() / "zorpa", installedProgram, fs::perms(0755));
         publish(c.release);
-        auto found = checkForUpdate(config);
+        auto found = checkForUpdate(config_);
         ASSERT_TRUE(found.ok()) << found.error().message;
         ASSERT_TRUE(found.value().has_value());
-        auto installed = downloadAndInstall(config, *found.value());
+        auto installed = downloadAndInstall(config_, *found.value());
         ASSERT_TRUE(installed.ok()) << installed.error().message;
         EXPECT_EQ(readFile(app() / "zorpa"), releasedProgram);
     }
 }
 
-TEST_F(UpdaterFlowTest, SameOrOlderVersionsOfferNothing) {
-    auto before = snapshot(scratch.path());
+TEST_F(ReleaseServer, SameOrOlderVersionsOfferNothing) {
+    auto before = snapshot(scratch_.path());
     for (std::string version : {"0.2.0", "v0.2.0", "0.1.9", "0.2.0-rc.1", "0.0.1"}) {
         SCOPED_TRACE(version);
         Release release;
         release.version = version;
         release.trustedComment = "version:" + version;
         publish(release);
-        auto found = checkForUpdate(config);
+        auto found = checkForUpdate(config_);
         ASSERT_TRUE(found.ok()) << found.error().message;
         EXPECT_FALSE(found.value().has_value());
     }
-    EXPECT_EQ(snapshot(scratch.path()), before);
+    EXPECT_EQ(snapshot(scratch_.path()), before);
 }
 
-TEST_F(UpdaterFlowTest, DownloadRefusesARecordThatIsNotNewer) {
+TEST_F(ReleaseServer, DownloadRefusesARecordThatIsNotNewer) {
     publish({});
-    auto found = checkForUpdate(config);
+    auto found = checkForUpdate(config_);
     ASSERT_TRUE(found.ok() && found.value().has_value());
     UpdateRecord update = *found.value();
-    config.currentVersion = "0.3.0";
-    EXPECT_FALSE(downloadUpdate(config, update).ok());
+    config_.currentVersion = "0.3.0";
+    EXPECT_FALSE(downloadUpdate(config_, update).ok());
 }
 
 struct RefusalCase {
@@ -227,7 +223,7 @@ std::string flipMiddle(std::string text) {
     return text;
 }
 
-TEST_F(UpdaterFlowTest, RefusesEveryBadReleaseWithoutATrace) {
+TEST_F(ReleaseServer, RefusesEveryBadReleaseWithoutATrace) {
     auto endpointPath = [](const std::string &test) {
         return "/" + test + "/downloads/zorpa/latest.json";
     };
@@ -299,16 +295,16 @@ TEST_F(UpdaterFlowTest, RefusesEveryBadReleaseWithoutATrace) {
          },
          true},
     };
-    auto before = snapshot(scratch.path());
+    auto before = snapshot(scratch_.path());
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.name);
         Release release;
         if (c.release)
             c.release(release);
         std::size_t size = publish(release);
-        UpdaterConfig tried = config;
+        UpdaterConfig tried = config_;
         if (c.configure)
-            c.configure(tried, *server, name, size);
+            c.configure(tried, *server, name_, size);
 
         auto found = checkForUpdate(tried);
         if (c.refusedByCheck) {
@@ -319,7 +315,7 @@ TEST_F(UpdaterFlowTest, RefusesEveryBadReleaseWithoutATrace) {
             auto installed = downloadAndInstall(tried, *found.value());
             EXPECT_FALSE(installed.ok());
         }
-        EXPECT_EQ(snapshot(scratch.path()), before);
+        EXPECT_EQ(snapshot(scratch_.path()), before);
     }
 }
 

@@ -3,8 +3,11 @@
 // Helpers of the updater tests: scratch folders, child programs (minisign, openssl, the loopback
 // HTTPS server), packages made with libarchive and snapshots of installed folders.
 
+#include "shell/updater/updater_config.hpp"
+
 #include <archive.h>
 #include <archive_entry.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -297,5 +300,21 @@ class HttpsServer {
     int httpsPort_ = 0;
     int httpPort_ = 0;
 };
+
+// An updater of `executable` at 0.2.0 that asks `server` for the latest release published under
+// `name`, trusting the test's certificate and release key.
+inline UpdaterConfig configOf(const HttpsServer &server, const std::string &name,
+                              const KeyPair &keys, const Certificate &certificate,
+                              const fs::path &executable, std::chrono::seconds timeout) {
+    UpdaterConfig config;
+    config.currentVersion = "0.2.0";
+    config.installed.executable = executable;
+    config.endpoint = server.https("/" + name + "/downloads/zorpa/latest.json");
+    config.publicKey = keys.publicBase64;
+    config.target = "linux-x86_64";
+    config.transport.caFile = certificate.cert.string();
+    config.transport.timeout = timeout;
+    return config;
+}
 
 } // namespace zorpa::updater::testing

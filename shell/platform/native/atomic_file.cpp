@@ -12,7 +12,7 @@
 namespace zorpa::platform {
 namespace {
 
-constexpr std::string_view kTemporarySuffix = "XXXXXX";
+constexpr std::string_view temporarySuffix = "XXXXXX";
 
 std::string failure(const char *step, const std::filesystem::path &path) {
     return std::string(step) + " " + path.string() + ": " + std::strerror(errno);
@@ -57,7 +57,7 @@ int createLockedTemporary(std::string &pattern) {
 }
 
 bool isTemporaryName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + kTemporarySuffix.size() || !name.starts_with(prefix)) {
+    if (name.size() != prefix.size() + temporarySuffix.size() || !name.starts_with(prefix)) {
         return false;
     }
     for (char c : name.substr(prefix.size())) {
@@ -73,7 +73,7 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
 std::optional<std::string> writeFileAtomically(const std::filesystem::path &file,
                                                std::string_view text, unsigned mode) {
     std::filesystem::path dir = file.parent_path();
-    std::string pattern = (dir / (temporaryPrefix(file) + std::string(kTemporarySuffix))).string();
+    std::string pattern = (dir / (temporaryPrefix(file) + std::string(temporarySuffix))).string();
     int fd = createLockedTemporary(pattern);
     if (fd < 0) {
         return failure("cannot create a file in", dir);

@@ -37,14 +37,14 @@ StoredItems readStoredItems(const std::filesystem::path &file) {
     if (ec) {
         return stored; // no file yet
     }
-    if (size > kMaxStoredFileBytes) {
-        stored.unreadable = "is larger than " + std::to_string(kMaxStoredFileBytes) + " bytes";
+    if (size > maxStoredFileBytes) {
+        stored.unreadable = "is larger than " + std::to_string(maxStoredFileBytes) + " bytes";
         return stored;
     }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    auto read = core::readJsonUnordered(text.str(), {kMaxStoredFileBytes, 32, kMaxStoredFileBytes});
+    auto read = core::readJsonUnordered(text.str(), {maxStoredFileBytes, 32, maxStoredFileBytes});
     if (!read) {
         stored.unreadable = "does not read (" + read.error().message + ")";
         return stored;

@@ -9,13 +9,13 @@
 namespace zorpa::platform {
 
 // The program's name to the system (its .desktop file, its data folder, its search provider).
-inline constexpr const char *kAppIdentifier = "com.brenlow.zorpa";
+inline constexpr const char *appIdentifier = "com.brenlow.zorpa";
 
 // The interface's stored texts in one JSON object; the window writes it, the search provider
 // only reads it.
-inline constexpr std::size_t kMaxStoredBytes = 8 << 20; // keys and values together
+inline constexpr std::size_t maxStoredBytes = 8 << 20; // keys and values together
 // The file holds the items with JSON's escapes; it is never written, nor read, beyond this.
-inline constexpr std::size_t kMaxStoredFileBytes = 2 * kMaxStoredBytes;
+inline constexpr std::size_t maxStoredFileBytes = 2 * maxStoredBytes;
 
 // storage.json in the user's data folder of the program named by `identifier`: the folder GLib
 // names, $XDG_DATA_HOME where set, else ~/.local/share.
