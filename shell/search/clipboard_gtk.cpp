@@ -46,13 +46,8 @@ void Clipboard::handOver(std::function<void(bool stored)> done) {
         +[](GObject *clipboard, GAsyncResult *result, gpointer data) {
             std::unique_ptr<std::function<void(bool)>> done(
                 static_cast<std::function<void(bool)> *>(data));
-            GError *error = nullptr;
-            const bool stored =
-                gdk_clipboard_store_finish(GDK_CLIPBOARD(clipboard), result, &error);
-            if (error) {
-                g_error_free(error);
-            }
-            (*done)(stored);
+            // Why it failed does not change what the caller does, so no error is asked for.
+            (*done)(gdk_clipboard_store_finish(GDK_CLIPBOARD(clipboard), result, nullptr));
         },
         new std::function<void(bool)>(std::move(done)));
 }
