@@ -17,6 +17,8 @@ namespace {
 // through a hash index instead of a search of the members read so far.
 template <class Json> class Builder {
   public:
+    // The names nlohmann's SAX interface calls.
+    // NOLINTBEGIN(readability-identifier-naming)
     using number_integer_t = typename Json::number_integer_t;
     using number_unsigned_t = typename Json::number_unsigned_t;
     using number_float_t = typename Json::number_float_t;
@@ -63,6 +65,7 @@ template <class Json> class Builder {
         }
         return false;
     }
+    // NOLINTEND(readability-identifier-naming)
 
     std::optional<JsonError> &error() { return error_; }
     Json &root() { return root_; }

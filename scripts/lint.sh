@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make lint: the checks of the code's form, each a step that can be run on its own
-# (scripts/lint.sh [format] [tidy] [types] [view]; all of them without an argument).
+# (scripts/lint.sh [format] [names] [tidy] [types] [view]; all of them without an argument).
 #   format  clang-format over the tracked C++ files, which must already be formatted
+#   names   no constant named kName in any C++ file: clang-tidy's lowerCamel takes kName for one
 #   tidy    clang-tidy (.clang-tidy) over the programs' sources, ZORPA_LINT_JOBS (all cores) at once
 #   types   the TypeScript compiler over the view
 #   view    ESLint over the view (eslint.config.js)
@@ -13,6 +14,14 @@ cd "$root"
 
 format() {
     git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run -Werror
+}
+
+names() {
+    # A name qualified by another library's namespace (benchmark::kMillisecond) is that library's.
+    if git grep -nE '(^|[^:[:alnum:]_])k[A-Z][a-z0-9][[:alnum:]]*\b' -- '*.cpp' '*.hpp' '*.in' >&2; then
+        echo "lint: constants are lowerCamel, not kName (HACKING.md)" >&2
+        return 1
+    fi
 }
 
 tidy() {
@@ -37,10 +46,10 @@ view() {
 }
 
 steps=("$@")
-((${#steps[@]})) || steps=(format tidy types view)
+((${#steps[@]})) || steps=(format names tidy types view)
 for step in "${steps[@]}"; do
     case $step in
-    format | tidy | types | view) echo "lint: $step" && $step ;;
+    format | names | tidy | types | view) echo "lint: $step" && $step ;;
     *) echo "lint: no step $step" >&2 && exit 2 ;;
     esac
 done
