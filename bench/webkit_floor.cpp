@@ -1,12 +1,15 @@
 // The floor for the desktop shell's start: the least a GTK 4 and WebKitGTK 6.0 program does to
-// show one static page. It reports its first paint the way the shell does in trace mode.
+// show one static page. It reports its first paint the way the shell does in trace mode, and quits
+// a second later; with --stay it stays until it is closed, for the memory bench.
 #include <cstdio>
 #include <gtk/gtk.h>
+#include <string_view>
 #include <webkit/webkit.h>
 
 namespace {
 
 gint64 startedAt = 0;
+bool stay = false;
 
 constexpr const char *floorPage = R"html(<!doctype html>
 <html><head><meta charset="utf-8"><title>Floor</title></head>
@@ -27,6 +30,9 @@ void onPainted(WebKitUserContentManager *, JSCValue *value, gpointer window) {
     std::fprintf(stderr, "floor: first paint at %.3f ms since the epoch, %.1f ms after start\n",
                  static_cast<double>(now) / 1000.0, static_cast<double>(now - startedAt) / 1000.0);
     std::fflush(stderr);
+    if (stay) {
+        return;
+    }
     g_timeout_add(
         1000,
         +[](gpointer w) -> gboolean {
@@ -38,8 +44,9 @@ void onPainted(WebKitUserContentManager *, JSCValue *value, gpointer window) {
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
     startedAt = g_get_real_time();
+    stay = argc > 1 && std::string_view(argv[1]) == "--stay";
     gtk_init();
     GtkWidget *window = gtk_window_new();
     gtk_window_set_default_size(GTK_WINDOW(window), 420, 780);

@@ -2,13 +2,59 @@
 
 #include "shell/platform/native/gobject_ptr.hpp"
 
+#include <array>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <gtk/gtk.h>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace zorpa::desktop {
+
+namespace {
+
+std::optional<std::string> variable(const char *name) {
+    const char *value = g_getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void restore(const char *name, const std::optional<std::string> &value) {
+    if (value) {
+        g_setenv(name, value->c_str(), TRUE);
+    } else {
+        g_unsetenv(name);
+    }
+}
+
+// Where GTK reads its GL switch as it opens the display: GTK 3 asks GLX for its visuals, GTK 4
+// sets up EGL, or GLX without it.
+constexpr std::array<std::pair<const char *, const char *>, 2> gtkGlSwitches = {
+    {{"GDK_GL", "disable"}, {"GDK_DEBUG", "gl-disable"}}};
+
+} // namespace
+
+GlDriverKeptOut::GlDriverKeptOut() {
+    // libglvnd reads its list of EGL drivers once, at the first EGL call: read now while the list
+    // names none, WebKit's GL display in this process finds no driver and goes on without one.
+    constexpr const char *vendorList = "__EGL_VENDOR_LIBRARY_FILENAMES";
+    const std::optional<std::string> vendors = variable(vendorList);
+    g_setenv(vendorList, "/dev/null", TRUE);
+    eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    restore(vendorList, vendors);
+    for (const auto &[name, off] : gtkGlSwitches) {
+        const std::optional<std::string> given = variable(name);
+        g_setenv(name, given ? (*given + "," + off).c_str() : off, TRUE);
+        given_.push_back(given);
+    }
+}
+
+GlDriverKeptOut::~GlDriverKeptOut() {
+    for (std::size_t i = 0; i < gtkGlSwitches.size(); ++i) {
+        restore(gtkGlSwitches[i].first, given_[i]);
+    }
+}
 
 std::optional<std::string> glRendererOf(GdkDisplay *display) {
     g_autoptr(GError) error = nullptr;

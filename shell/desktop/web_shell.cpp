@@ -39,8 +39,14 @@ void WebShell::prepareForRestart() {
 }
 
 std::optional<std::string> WebShell::build(const ShellConfig &config) {
-    if (!openDisplay()) {
-        return std::string("cannot open a display");
+    {
+        std::optional<GlDriverKeptOut> withoutGl;
+        if (!hasGpuRenderNode()) {
+            withoutGl.emplace();
+        }
+        if (!openDisplay()) {
+            return std::string("cannot open a display");
+        }
     }
     config_.emplace(config);
     const ShellConfig &c = *config_;

@@ -124,11 +124,12 @@ export async function desktopDisplay(screen = '1280x1024x24') {
   return { env: { DISPLAY, XAUTHORITY }, stop: () => process.kill(-display.pid, 'SIGKILL') };
 }
 
-// A start of the program on its own, with `env` over this process's: `log` gathers its standard
-// error, `exited` answers its exit status once it ends; one that runs on for 30 s answers
-// "still running" and its log, which fails a test instead of holding it up.
-export function startProgram(env, args = []) {
-  const child = spawnGroup(binary, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'ignore', 'pipe'] });
+// A start of the program (or `program`, another build of it) on its own, with `env` over this
+// process's: `log` gathers its standard error, `exited` answers its exit status once it ends; one
+// that runs on for 30 s answers "still running" and its log, which fails a test instead of
+// holding it up.
+export function startProgram(env, args = [], program = binary) {
+  const child = spawnGroup(program, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'ignore', 'pipe'] });
   child.log = '';
   child.stderr.on('data', (chunk) => (child.log += chunk));
   const ended = new Promise((done) => child.once('exit', (code, signal) => done(code ?? signal)));

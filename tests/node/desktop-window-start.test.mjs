@@ -1,23 +1,24 @@
 // How the desktop window opens, under Xvfb with a window manager: from its first frame it shows
 // the page's background in the shade the stored choice or the desktop asks for, never WebKit's
 // white, and the main screen as the last start kept it where there is one; and on a 1080p screen
-// at 200 % it fits the screen.
+// at 200 % it fits the screen. Without a GPU the program itself loads no GL driver.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { binary, desktopDisplay, programWindows, startProgram, storedState, until, xdgFolders } from './desktop-driver.mjs';
+import { binary, descendants, desktopDisplay, exeOf, programWindows, startProgram, storedState, until, xdgFolders } from './desktop-driver.mjs';
 
 const pixels = resolve(import.meta.dirname, '../desktop/window_pixels.py');
 const light = '#f4f4f5';
 const dark = '#09090b';
 
 // A start of the program in a data folder of its own, holding `theme` as the stored choice if
-// given; `run` gets the program and the environment and its answer is returned.
+// given; `run` gets the environment and a function that starts the program (or another build of
+// it), and its answer is returned.
 async function withProgram(display, extra, theme, run) {
   const dataHome = mkdtempSync(join(tmpdir(), 'zorpa-start-'));
   if (theme) {
@@ -28,7 +29,7 @@ async function withProgram(display, extra, theme, run) {
   const env = { ...display.env, ...xdgFolders(dataHome), XDG_RUNTIME_DIR: dataHome, ...extra };
   let program;
   try {
-    return await run(env, () => (program = startProgram(env)));
+    return await run(env, (build = binary) => (program = startProgram(env, [], build)));
   } finally {
     if (program) process.kill(-program.pid, 'SIGKILL');
     rmSync(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
@@ -126,5 +127,35 @@ test('on a 1080p screen at 200 % the window opens inside the screen', async () =
     assert.equal(box.HEIGHT, 1080, JSON.stringify(box));
   } finally {
     display.stop();
+  }
+});
+
+// Whether a process maps Mesa's GL driver (with software GL it brings LLVM, some 50 MiB).
+const glLibraries = (pid) => [...new Set(readFileSync(`/proc/${pid}/maps`, 'utf8').match(/\S+(\/dri\/\w+_dri|libLLVM|libGLX_mesa|libEGL_mesa)\S*/g))];
+const mapsGlDriver = (pid) => glLibraries(pid).length > 0;
+const renderNode = existsSync('/dev/dri') && readdirSync('/dev/dri').some((name) => name.startsWith('renderD'));
+
+describe('without a GPU', { skip: renderNode && 'this machine has a GPU render node' }, () => {
+  // Both toolkits' builds where they are built: GTK 4 sets GL up as it opens the display, WebKit
+  // as it starts its web process.
+  const programs = [binary, join(binary, '..', 'zorpa_gtk4')].filter((path) => existsSync(path));
+  for (const program of programs) {
+    test(`${program.split('/').pop()} maps no GL driver and its page draws, with the web process's GL`, async () => {
+      const display = await desktopDisplay();
+      try {
+        await withProgram(display, {}, null, async (env, start) => {
+          const started = start(program);
+          await until('the interface stores its state', () => storedState(env.XDG_DATA_HOME), 30000);
+          assert.equal(exeOf(started.pid), program);
+          const web = descendants(started.pid).filter((pid) => exeOf(pid).endsWith('WebKitWebProcess'));
+          assert.equal(web.length, 1, `one web process: ${web}`);
+          assert.ok(mapsGlDriver(web[0]), 'the web process draws with GL, and has the driver');
+          assert.ok(!mapsGlDriver(started.pid), `the program maps ${glLibraries(started.pid)}`);
+          assert.ok(!started.log.includes('crashed'), started.log);
+        });
+      } finally {
+        display.stop();
+      }
+    });
   }
 });
