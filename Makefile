@@ -1,13 +1,13 @@
 # make run: set up, build and start Zorpa.  make test: set up, build both targets, run every suite.
 # make release: build, pack and sign a desktop release (see README, "Releases").
 # make lint: the code's form (clang-format, clang-tidy, tsc, ESLint); HACKING.md says more.
-.PHONY: setup build native wasm web view-types fuzz fuzz-build asan test lint run demo bench clean release package snapshot
+.PHONY: setup build native wasm web web-desktop view-types fuzz fuzz-build asan test lint run demo bench clean release package snapshot
 
 setup:
 	@scripts/setup.sh
 
-# The desktop program embeds the web build, so the native build comes after it.
-native: web
+# The desktop program embeds the interface, so the native build comes after it.
+native: web-desktop
 	cmake --preset native >/dev/null
 	cmake --build --preset native
 
@@ -31,6 +31,15 @@ web: wasm
 	npx vite build --config ui/web/vite.config.ts --logLevel warn
 	node shell/web/build-offline.mjs --dir dist
 
+# The desktop window's copy of the interface in build/web-desktop/dist: the same view over the
+# engine built for speed (the wasm-desktop preset), which the window never downloads.
+web-desktop: web
+	NODE_PATH=/usr/share/nodejs cmake --preset wasm-desktop >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build --preset wasm-desktop
+	ZORPA_WASM_DIR=build/wasm-desktop/ui/bindings ZORPA_WEB_OUT=build/web-desktop/dist \
+		npx vite build --config ui/web/vite.config.ts --logLevel warn
+	node shell/web/build-offline.mjs --dir build/web-desktop/dist
+
 fuzz-build: setup
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
@@ -39,8 +48,8 @@ fuzz-build: setup
 fuzz: fuzz-build
 	@node scripts/fuzz.mjs
 
-# The native unit tests with AddressSanitizer and UBSan; it embeds the web build like native.
-asan: web
+# The native unit tests with AddressSanitizer and UBSan; it embeds the interface like native.
+asan: web-desktop
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 

@@ -42,10 +42,11 @@ if [ -n "${ZORPA_RELEASE_PROGRAM:-}" ]; then
     base=${ZORPA_RELEASE_BASE_URL:-}
     [ -n "$base" ] || fail "set ZORPA_RELEASE_BASE_URL to the folder the package is served from"
 else
-    [ -f dist/index.html ] || fail "build the interface first (make web; dist/ is missing)"
+    interface=build/web-desktop/dist
+    [ -f $interface/index.html ] || fail "build the interface first (make web-desktop; $interface is missing)"
     # The program trusts the key its releases are signed with.
     configure=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
-        "-DZORPA_UPDATER_PUBLIC_KEY=$(base64 -w0 "$pubkey")" "-DZORPA_WEB_DIST=$root/dist")
+        "-DZORPA_UPDATER_PUBLIC_KEY=$(base64 -w0 "$pubkey")" "-DZORPA_WEB_DIST=$root/$interface")
     [ -z "${ZORPA_UPDATE_ENDPOINT:-}" ] || configure+=("-DZORPA_UPDATE_ENDPOINT=$ZORPA_UPDATE_ENDPOINT")
     cmake -S . -B "$build" -G Ninja "${configure[@]}" >/dev/null
     cmake --build "$build" --target zorpa

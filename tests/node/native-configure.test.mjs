@@ -25,7 +25,7 @@ test('a web build without an index.html stops the configure step with what to do
   assert.notEqual(run.status, 0);
   const message = run.stderr.replace(/\s+/g, ' ');
   assert.match(message, new RegExp(`The desktop program embeds the web build, and there is none: no index.html in ZORPA_WEB_DIST \\(${dist}\\)`));
-  assert.match(message, /Build it with `make web`/);
+  assert.match(message, /Build it with `make web-desktop`/);
   assert.equal(existsSync(join(dir, 'build', 'build.ninja')), false);
 });
 

@@ -53,7 +53,8 @@ export default defineConfig({
     alias: { '@engine': engineDir },
   },
   build: {
-    outDir: resolve(repo, 'dist'),
+    // ZORPA_WEB_OUT: the desktop window's copy, built over its own engine (ZORPA_WASM_DIR).
+    outDir: resolve(repo, process.env.ZORPA_WEB_OUT ?? 'dist'),
     emptyOutDir: true,
     target: 'es2022',
     // Browsers that draw OKLCH themselves, so the palette ships as defined.
