@@ -5,6 +5,7 @@
 #include "core/default_currencies.hpp"
 #include "core/expression.hpp"
 #include "core/format.hpp"
+#include "core/text_trim.hpp"
 #include "core/utf8.hpp"
 #include "state/persistence.hpp"
 
@@ -388,7 +389,9 @@ void AppStore::restoreState() {
         stored = services_.storage->get(storageKey);
     }
     RestoreResult result = mergeStored(state_, stored);
-    if (stored && !result.whole) {
+    // An empty file (a write the system never finished, or /dev/null given as the file) holds
+    // nothing that a copy aside would keep.
+    if (stored && !result.whole && !core::trimmedText(*stored).empty()) {
         keepAside(*services_.storage, *stored, services_.clock.now());
     }
     if (result.outcome == RestoreOutcome::unreadable) {

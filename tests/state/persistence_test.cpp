@@ -202,12 +202,15 @@ TEST_F(PersistedStore, ARecordThatDoesNotReadWholeIsKeptAsideUnderItsTimeBeforeA
         EXPECT_EQ(damaged.items[aside], c.text);
         EXPECT_EQ(damaged.items[aside + "-2"], "{");
     }
-    // A record that reads whole is not copied.
-    fakes::MemoryStorage whole;
-    whole.items[std::string(storageKey)] = good;
-    AppStore restarted({http, clock, &whole}, StoreFixture::usdFirst());
-    restarted.restoreState();
-    EXPECT_EQ(whole.items.size(), 1u);
+    // A record that reads whole is not copied, nor one that holds nothing to keep.
+    for (const std::string &text : {good, std::string(), std::string(" \n")}) {
+        SCOPED_TRACE(text);
+        fakes::MemoryStorage kept;
+        kept.items[std::string(storageKey)] = text;
+        AppStore restarted({http, clock, &kept}, StoreFixture::usdFirst());
+        restarted.restoreState();
+        EXPECT_EQ(kept.items.size(), 1u);
+    }
 }
 
 TEST_F(PersistedStore, AStoredLastCheckedThatNoDateHoldsCountsAsNeverChecked) {
