@@ -6,9 +6,10 @@
 setup:
 	@scripts/setup.sh
 
-# The desktop program embeds the interface, so the native build comes after it.
+# The desktop program embeds the interface, so the native build comes after it; a tree that make
+# lint configured without one is set back to needing it.
 native: web-desktop
-	cmake --preset native >/dev/null
+	cmake --preset native -DZORPA_INTERFACE_OPTIONAL=OFF >/dev/null
 	cmake --build --preset native
 
 wasm: setup
