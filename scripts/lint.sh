@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make lint: the checks of the code's form, each a step that can be run on its own
-# (scripts/lint.sh [format] [names] [tidy] [types] [view]; all of them without an argument).
+# (scripts/lint.sh [format] [names] [tidy] [types] [view]; all of them without an argument;
+# --steps lists them).
 #   format  clang-format over the tracked C++ files, which must already be formatted
 #   names   no constant named kName in any C++ file: clang-tidy's lowerCamel takes kName for one
 #   tidy    clang-tidy (.clang-tidy) over the programs' sources, ZORPA_LINT_JOBS (all cores) at once
@@ -45,8 +46,14 @@ view() {
     npx eslint --max-warnings 0 ui/web/src
 }
 
+all=(format names tidy types view)
+# --steps lists them, for make test, which runs each as a suite of its own.
+if [ "${1:-}" = --steps ]; then
+    echo "${all[@]}"
+    exit 0
+fi
 steps=("$@")
-((${#steps[@]})) || steps=(format names tidy types view)
+((${#steps[@]})) || steps=("${all[@]}")
 for step in "${steps[@]}"; do
     case $step in
     format | names | tidy | types | view) echo "lint: $step" && $step ;;

@@ -1,5 +1,5 @@
 // Runs every suite of both builds and ends with one line that sums them: "N passed, N failed".
-import { spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
@@ -30,7 +30,8 @@ if (otherTests.length) suites.push({ name: 'node', kind: 'node', cmd: ['node', '
 if (desktopTests.length)
   suites.push({ name: 'node desktop', kind: 'node', cmd: ['node', '--test', '--test-concurrency=1', '--test-reporter=tap', ...desktopTests] });
 // make lint, one step at a time: each passes or fails as a whole.
-for (const step of ['format', 'tidy', 'types', 'view'])
+const lintSteps = execFileSync(join(root, 'scripts/lint.sh'), ['--steps'], { encoding: 'utf8' }).trim().split(/\s+/);
+for (const step of lintSteps)
   suites.push({ name: `lint ${step}`, kind: 'check', cmd: [join(root, 'scripts/lint.sh'), step] });
 for (const bin of list(join(root, 'build/fuzz/fuzz'), /_fuzz$/)) {
   const name = bin.split('/').pop();
