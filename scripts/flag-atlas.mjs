@@ -5,7 +5,7 @@
 // Usage in vite.config: plugins: [..., flagAtlas({ names, source, out })], `out` the .webp file;
 // the view imports `virtual:flag-atlas` for the picture's URL and each flag's tile.
 import { execFile, execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
 import { promisify } from 'node:util';
 
@@ -43,9 +43,16 @@ export function flagAtlas({ names, source, out }) {
     async buildStart() {
       const { columns, rows, svg } = atlasLayout(names, (name) => readFileSync(`${source}/${name}.svg`));
       mkdirSync(dirname(out), { recursive: true });
-      const png = `${out.replace(/\.webp$/, '')}.png`;
-      writeFileSync(png, execFileSync('rsvg-convert', ['--format', 'png'], { input: svg, maxBuffer: 1 << 28 }));
-      await promisify(execFile)('cwebp', ['-quiet', '-lossless', '-z', '9', png, '-o', out]);
+      const base = out.replace(/\.webp$/, '');
+      // The picture of the same drawing is made once: the window's copy of the interface, built
+      // right after the web's, takes it as it is (cwebp -z 9 alone takes seconds).
+      const drawn = existsSync(out) && existsSync(`${base}.svg`) && readFileSync(`${base}.svg`, 'utf8') === svg;
+      if (!drawn) {
+        rmSync(`${base}.svg`, { force: true });
+        writeFileSync(`${base}.png`, execFileSync('rsvg-convert', ['--format', 'png'], { input: svg, maxBuffer: 1 << 28 }));
+        await promisify(execFile)('cwebp', ['-quiet', '-lossless', '-z', '9', `${base}.png`, '-o', out]);
+        writeFileSync(`${base}.svg`, svg);
+      }
       const cells = Object.fromEntries(names.map((name, i) => [name, [i % columns, Math.floor(i / columns)]]));
       module =
         `import url from ${JSON.stringify(out)};\n` +
