@@ -39,8 +39,7 @@ int ratesHistory(const Command &self, const std::vector<std::string> &args, std:
         return usageError(self, "--from and --to take a date as YYYY-MM-DD", err);
     }
     const std::string source =
-        value("--source", std::string(core::frankfurterSeries) + "?from=" + from + "&to=" + to +
-                              "&base=" + base + "&quotes=" + quote);
+        value("--source", core::seriesUrl(core::frankfurterSeries, base, quote, from, to));
 
     auto http = platform::makeCurlHttp(*options);
     auto body = readInputBody(*http, source);

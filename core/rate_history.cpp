@@ -97,6 +97,13 @@ std::string isoDay(std::int64_t millis) {
     return isoInstantText(millis).value_or("").substr(0, 10);
 }
 
+std::string seriesUrl(std::string_view series, std::string_view base, std::string_view quote,
+                      std::string_view from, std::string_view to, bool weekly) {
+    return std::string(series) + "?from=" + std::string(from) + "&to=" + std::string(to) +
+           "&base=" + std::string(base) + "&quotes=" + std::string(quote) +
+           (weekly ? "&group=week" : "");
+}
+
 bool isIsoDate(std::string_view text) {
     return text.size() == 10 && text[4] == '-' && text[7] == '-' && instantMillis(text).has_value();
 }

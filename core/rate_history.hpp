@@ -42,4 +42,9 @@ std::string isoDay(std::int64_t millis);
 inline constexpr std::string_view frankfurterSeries = "https://api.frankfurter.dev/v2/rates";
 inline constexpr std::int64_t dayMillis = 86'400'000;
 
+// The address of one pair's rates from `from` to `to` (YYYY-MM-DD) in a Frankfurter-style time
+// series, one rate a week where `weekly`.
+std::string seriesUrl(std::string_view series, std::string_view base, std::string_view quote,
+                      std::string_view from, std::string_view to, bool weekly = false);
+
 } // namespace zorpa::core

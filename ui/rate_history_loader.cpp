@@ -51,9 +51,9 @@ std::string timeSeriesUrl(const std::vector<std::string> &sources) {
 std::string historyUrl(const std::string &series, const std::string &base, const std::string &quote,
                        ChartRange range, platform::Millis now) {
     const bool year = range == ChartRange::year;
-    return series + "?from=" + core::isoDay(now - (year ? 365 : 30) * core::dayMillis) +
-           "&to=" + core::isoDay(now) + "&base=" + base + "&quotes=" + quote +
-           (year ? "&group=week" : "");
+    return core::seriesUrl(series, base, quote,
+                           core::isoDay(now - (year ? 365 : 30) * core::dayMillis),
+                           core::isoDay(now), year);
 }
 
 RateHistoryLoader::RateHistoryLoader(platform::Http &http, platform::Storage *storage,
