@@ -162,10 +162,7 @@ void perform(MainScreen &screen, state::AppStore &store, const ScreenAction &act
     namespace a = screen_actions;
     std::visit(
         Overloaded{
-            [&](const a::Key &x) {
-                screen.keyDown({x.key, x.alt, x.control, x.command, x.inTextField, x.textSelected,
-                                x.onControl});
-            },
+            [&](const a::Key &x) { screen.keyDown(x); },
             [&](const a::KeypadClick &x) { screen.keypadClick(x.key); },
             [&](const a::BackPress &x) { pointer(screen.backPress(), x.event); },
             [&](const a::RowPress &x) { pointer(screen.rowPress(x.code), x.event); },

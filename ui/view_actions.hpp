@@ -22,16 +22,8 @@ enum class SwipeControl { hide, show };
 enum class SwipeEvent { down, up, cancel };
 
 namespace screen_actions {
-// A key press outside the keypad, as KeyEvent describes it.
-struct Key {
-    std::string key;
-    bool alt = false;
-    bool control = false;
-    bool command = false;
-    bool inTextField = false;
-    bool textSelected = false;
-    bool onControl = false;
-};
+// A key press outside the keypad.
+using Key = KeyEvent;
 struct KeypadClick {
     std::string key;
 };
