@@ -1,12 +1,13 @@
 #include "core/bank_rates.hpp"
 
+#include "core/decimal.hpp"
 #include "core/iso_instant.hpp"
+#include "core/rate_history.hpp"
 #include "core/rates_rebase.hpp"
 
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 
 namespace zorpa::core {
@@ -131,22 +132,20 @@ Result<RateEntries, RatesFailure> dayRates(const XmlElement &day) {
         }
         const std::string_view code = cube.attribute("currency").value_or("");
         const std::string_view rate = cube.attribute("rate").value_or("");
-        // A plain decimal number; strtod alone would also take hex, "inf" and leading spaces.
-        static const std::regex numberForm("-?[0-9]+(\\.[0-9]*)?([eE][-+]?[0-9]+)?");
-        const std::string digits(rate);
-        if (code.empty() || !std::regex_match(digits, numberForm)) {
+        // A plain decimal number, as the engine reads one; strtod alone would also take hex,
+        // "inf" and leading spaces.
+        if (code.empty() || !Decimal::fromText(rate)) {
             return RatesFailure{"Rates file is invalid"};
         }
-        entries.emplace_back(std::string(code), std::strtod(digits.c_str(), nullptr));
+        entries.emplace_back(std::string(code), std::strtod(std::string(rate).c_str(), nullptr));
     }
     return entries;
 }
 
 // The day Cube's date, or why it is none.
 Result<std::string, RatesFailure> dayDate(const XmlElement &day) {
-    static const std::regex dateForm("[0-9]{4}-[0-9]{2}-[0-9]{2}");
     std::string date(day.attribute("time").value_or(""));
-    if (!std::regex_match(date, dateForm) || !instantMillis(date)) {
+    if (!isIsoDate(date)) {
         return wrongForm("the time " + date + " is not a date");
     }
     return date;
